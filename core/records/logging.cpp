@@ -1,0 +1,21 @@
+#include "core/records/logging.h"
+
+#include "core/support/clock.h"
+
+namespace voltaro {
+
+void Logging::insertClientConnectionLog(const std::string& text) {
+  const DateTime now = clock::now();
+  const std::string line = now.ddMMHHmm() + " " + text;
+  if (verbindungen.empty())
+    verbindungen.insert(verbindungen.begin(), now.ddMMHHmmss() + " Log beginnt");
+  if (line != verbindungen.front()) verbindungen.insert(verbindungen.begin(), line);
+  deleteLastConnectionLogElement();
+}
+
+void Logging::deleteLastConnectionLogElement() {
+  const size_t keep = loglaenge > 0 ? static_cast<size_t>(loglaenge) : 0;
+  if (verbindungen.size() > keep) verbindungen.resize(keep);
+}
+
+}  // namespace voltaro

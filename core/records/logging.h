@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/records/json_form.h"
+
+namespace voltaro {
+
+// The connection log of one car (newest line first) and the lines its proxy server wrote.
+struct Logging : JsonRecord<Logging> {
+  std::vector<std::string> verbindungen;
+  std::vector<std::string> proxyLog;
+  int loglaenge = 500;  // most lines kept in each list
+
+  static Logging create() { return {}; }
+
+  // Adds "dd.MM HH:mm text" at the front. An empty log first gets a line with seconds and
+  // " Log beginnt"; a line equal to the newest one is dropped; the log is kept to `loglaenge`.
+  void insertElement(const std::string& text) { insertClientConnectionLog(text); }
+  void insertClientConnectionLog(const std::string& text);
+  void deleteLastConnectionLogElement();
+
+  static auto fields() {
+    using R = Logging;
+    return std::make_tuple(field("verbindungen", &R::verbindungen), field("proxyLog", &R::proxyLog),
+                           field("loglaenge", &R::loglaenge));
+  }
+};
+
+}  // namespace voltaro
