@@ -8,6 +8,7 @@
 #include "core/records/autoprofile.h"
 #include "core/records/lokaledaten.h"
 #include "core/records/proxyserver_global_config.h"
+#include "core/storage/encryption_service.h"
 
 namespace voltaro {
 
@@ -25,6 +26,7 @@ struct Globals {
   std::optional<Programmart> client;
   std::string dir;  // root folder of the databases and the key file
   std::string appBuildNumber;
+  std::shared_ptr<EncryptionService> encryptionService;
 };
 
 Globals& globals();

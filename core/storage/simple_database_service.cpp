@@ -1,0 +1,195 @@
+#include "core/storage/simple_database_service.h"
+
+#include "core/globals.h"
+#include "core/support/log_categories.h"
+#include "core/support/text.h"
+
+namespace voltaro {
+namespace {
+
+std::unique_ptr<SimpleDataBaseService>& slot() {
+  static std::unique_ptr<SimpleDataBaseService> instance;
+  return instance;
+}
+
+const EncryptionService& encryption() {
+  const auto& service = globals().encryptionService;
+  if (!service) throw std::logic_error("no encryption service set up");
+  return *service;
+}
+
+std::string str(std::string_view v) {
+  return std::string(v);
+}
+
+// A stored secret that cannot be decrypted becomes `replacement` (the user re-enters it).
+QCoro::Task<std::string> decryptOr(std::string stored, std::string replacement) {
+  try {
+    co_return co_await encryption().decrypt(std::move(stored));
+  } catch (const std::exception& e) {
+    qCWarning(lcStore) << "stored secret not decryptable:" << e.what();
+  }
+  co_return replacement;
+}
+
+}  // namespace
+
+SimpleDataBaseService& SimpleDataBaseService::instance() {
+  auto& s = slot();
+  if (!s) s.reset(new SimpleDataBaseService(globals().dir));
+  return *s;
+}
+
+void SimpleDataBaseService::reset() {
+  slot().reset();
+}
+
+void SimpleDataBaseService::_ensureRootPathExists() const {
+  std::filesystem::create_directories(rootPath_);
+}
+
+QCoro::Task<SimpleDataBase*> SimpleDataBaseService::ensureDbCarDataInitialized() {
+  if (!dbCarData_) {
+    _ensureRootPathExists();
+    dbCarData_ = co_await SimpleDataBase::open(rootPath_, str(kDbCarData));
+  }
+  co_return dbCarData_.get();
+}
+
+QCoro::Task<SimpleDataBase*> SimpleDataBaseService::_ensureDbConfigInitialized() {
+  if (!dbConfig_) {
+    _ensureRootPathExists();
+    dbConfig_ = co_await SimpleDataBase::open(rootPath_, str(kDbConfig));
+  }
+  co_return dbConfig_.get();
+}
+
+void SimpleDataBaseService::logToFirstProfile(const std::string& text) {
+  const auto& profiles = globals().autoProfiles;
+  if (!profiles.empty()) profiles.front()->logging.insertClientConnectionLog(text);
+  qCWarning(lcStore).noquote() << QString::fromStdString(text);
+}
+
+QCoro::Task<> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoProfile> profile) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  const std::string trimmedId = text::trimmed(profile->id);
+  if (trimmedId != profile->id) {
+    profile->logging.insertClientConnectionLog("Leerzeichen Am Anfang oder Ende der ID");
+    profile->id = trimmedId;
+  }
+  const auto& login = profile->daciaAnmeldedaten;
+  const std::string passwort = co_await encryption().encrypt(login.daciaPasswort);
+  const std::string token = co_await encryption().encrypt(login.id_token);
+  const AutoProfile stored = profile->copyWith(login.copyWith(passwort, token));
+  try {
+    co_await db->saveCollection(stored.id, str(kAutoProfile), stored);
+  } catch (const std::exception& e) {
+    qCWarning(lcStore).noquote() << QString(55, QLatin1Char('*'));
+    qCWarning(lcStore).noquote() << QString::fromStdString(
+        "Fehler beim Speichern von einer Collection: " + std::string(e.what()) + " ");
+  }
+}
+
+QCoro::Task<std::optional<AutoProfile>> SimpleDataBaseService::decryptSecrets(
+    std::optional<AutoProfile> stored) {
+  if (!stored) co_return std::nullopt;
+  auto& login = stored->daciaAnmeldedaten;
+  login.daciaPasswort = co_await decryptOr(login.daciaPasswort, "error");
+  login.id_token = co_await decryptOr(login.id_token, "");
+  co_return stored;
+}
+
+QCoro::Task<std::optional<AutoProfile>> SimpleDataBaseService::loadAutoProfile(std::string id) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  auto stored =
+      co_await db->loadCollection<AutoProfile>(id, str(kAutoProfile), &AutoProfile::fromJson);
+  co_return co_await decryptSecrets(std::move(stored));
+}
+
+QCoro::Task<std::vector<AutoProfile>> SimpleDataBaseService::loadAllAutoProfiles() {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  std::vector<AutoProfile> profiles;
+  for (const std::string& id : co_await db->listAllId()) {
+    std::optional<AutoProfile> profile;
+    try {
+      profile = co_await loadAutoProfile(id);
+    } catch (const std::invalid_argument& e) {
+      qCWarning(lcStore) << "folder skipped:" << e.what();
+    }
+    if (profile) profiles.push_back(std::move(*profile));
+  }
+  co_return profiles;
+}
+
+QCoro::Task<> SimpleDataBaseService::deleteAutoProfile(std::string id) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  co_await db->deleteId(std::move(id));
+}
+
+QCoro::Task<> SimpleDataBaseService::setLocalCompressiondbCarData(bool flag) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  co_await db->setCompression(flag);
+}
+
+QCoro::Task<> SimpleDataBaseService::saveLokaleProfileDaten(std::string id,
+                                                            LokaleProfileDaten daten) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  co_await db->saveCollection(std::move(id), str(kLokaleProfileDaten), daten);
+}
+
+QCoro::Task<std::optional<LokaleProfileDaten>> SimpleDataBaseService::loadLokaleProfileDaten(
+    std::string id) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  co_return co_await db->loadCollection<LokaleProfileDaten>(std::move(id), str(kLokaleProfileDaten),
+                                                            &LokaleProfileDaten::fromJson);
+}
+
+QCoro::Task<> SimpleDataBaseService::saveLokaleDaten(LokaleDaten daten) {
+  SimpleDataBase* db = co_await _ensureDbConfigInitialized();
+  std::string failure;
+  try {
+    co_await db->saveCollection(str(kLokaleDatenId), str(kLokaleDaten), daten);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) logToFirstProfile(failure);
+}
+
+QCoro::Task<std::optional<LokaleDaten>> SimpleDataBaseService::loadLokaleDaten() {
+  SimpleDataBase* db = co_await _ensureDbConfigInitialized();
+  co_return co_await db->loadCollection<LokaleDaten>(str(kLokaleDatenId), str(kLokaleDaten),
+                                                     &LokaleDaten::fromJson);
+}
+
+QCoro::Task<> SimpleDataBaseService::saveProxyServerGlobalConfig(ProxyServerGlobalConfig config) {
+  SimpleDataBase* db = co_await _ensureDbConfigInitialized();
+  const auto stored = config.copyWith(co_await encryption().encrypt(config.dbPasswort));
+  std::string failure;
+  try {
+    co_await db->saveCollection(str(kProxyConfigId), str(kProxyConfig), stored);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) logToFirstProfile(failure);
+}
+
+QCoro::Task<std::optional<ProxyServerGlobalConfig>>
+SimpleDataBaseService::loadProxyServerGlobalConfig() {
+  SimpleDataBase* db = co_await _ensureDbConfigInitialized();
+  auto stored = co_await db->loadCollection<ProxyServerGlobalConfig>(
+      str(kProxyConfigId), str(kProxyConfig), &ProxyServerGlobalConfig::fromJson);
+  if (stored) stored->dbPasswort = co_await decryptOr(stored->dbPasswort, "error");
+  co_return stored;
+}
+
+QCoro::Task<> SimpleDataBaseService::deletDatabaseDbCarData() {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  co_await db->deletedatabase();
+}
+
+QCoro::Task<> SimpleDataBaseService::deletDatabaseDbConfig() {
+  SimpleDataBase* db = co_await _ensureDbConfigInitialized();
+  co_await db->deletedatabase();
+}
+
+}  // namespace voltaro

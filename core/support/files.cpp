@@ -1,0 +1,86 @@
+#include "core/support/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace voltaro::files {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path) {
+  throw FileError(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void writeAllTo(int fd, const std::string& bytes, const std::filesystem::path& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("cannot write", path);
+    done += static_cast<size_t>(n);
+  }
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+  Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+}  // namespace
+
+std::optional<std::string> readAll(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("cannot open", path);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) fail("cannot read", path);
+  return content.str();
+}
+
+void writeDurably(const std::filesystem::path& path, const std::string& bytes, bool ownerOnly) {
+  Descriptor file{
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644)};
+  if (file.fd < 0) fail("cannot create", path);
+  writeAllTo(file.fd, bytes, path);
+  if (::fsync(file.fd) != 0) fail("cannot flush", path);
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0) fail("cannot close", path);
+}
+
+bool createExclusive(const std::filesystem::path& path, const std::string& bytes) {
+  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+  if (file.fd < 0) {
+    if (errno == EEXIST) return false;
+    fail("cannot create", path);
+  }
+  writeAllTo(file.fd, bytes, path);
+  return true;
+}
+
+void renameDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename to", to);
+  syncFolder(to.parent_path());
+}
+
+void removeQuietly(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace voltaro::files

@@ -1,0 +1,163 @@
+#include "core/storage/simple_database_service.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <QCoro/QCoroTask>
+
+#include "core/globals.h"
+#include "core/support/block_on.h"
+#include "core/support/clock.h"
+#include "tests/support/temp_data_dir.h"
+
+namespace voltaro {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class SimpleDataBaseServiceTest : public ::testing::Test {
+ protected:
+  SimpleDataBaseService& service() { return SimpleDataBaseService::instance(); }
+
+  std::shared_ptr<AutoProfile> profile(const std::string& id) {
+    auto p = AutoProfile::createShared();
+    p->id = id;
+    p->daciaAnmeldedaten.daciaPasswort = "Passwort-Klartext-42";
+    p->daciaAnmeldedaten.id_token = "eyJ-Token-Klartext-99";
+    return p;
+  }
+  fs::path carFolder(const std::string& id) const { return dir.root() / "db_car_data" / id; }
+
+  testing::TempDataDir dir;
+};
+
+TEST_F(SimpleDataBaseServiceTest, SecretsAreEncryptedOnDiskAndClearInMemory) {
+  auto p = profile("VF1TEST");
+  blockOn(service().saveAutoProfile(p));
+  auto config = ProxyServerGlobalConfig::create();
+  config.dbPasswort = "Proxy-Klartext-7";
+  blockOn(service().saveProxyServerGlobalConfig(config));
+
+  EXPECT_EQ(p->daciaAnmeldedaten.daciaPasswort, "Passwort-Klartext-42") << "live copy untouched";
+  EXPECT_EQ(config.dbPasswort, "Proxy-Klartext-7");
+  for (const auto& file : dir.files()) {
+    const std::string bytes = testing::readBytes(file);
+    for (const char* secret :
+         {"Passwort-Klartext-42", "eyJ-Token-Klartext-99", "Proxy-Klartext-7"}) {
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " in " << file;
+    }
+  }
+  const Json stored = Json::parse(testing::readBytes(carFolder("VF1TEST") / "autoprofile.json"));
+  const std::string storedPw = stored["daciaAnmeldedaten"]["daciaPasswort"];
+  EXPECT_EQ(std::count(storedPw.begin(), storedPw.end(), ':'), 4);
+
+  const auto loaded = blockOn(service().loadAutoProfile("VF1TEST"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->daciaAnmeldedaten.daciaPasswort, "Passwort-Klartext-42");
+  EXPECT_EQ(loaded->daciaAnmeldedaten.id_token, "eyJ-Token-Klartext-99");
+  EXPECT_EQ(blockOn(service().loadProxyServerGlobalConfig())->dbPasswort, "Proxy-Klartext-7");
+}
+
+TEST_F(SimpleDataBaseServiceTest, LostKeyGivesErrorPasswordAndEmptyToken) {
+  blockOn(service().saveAutoProfile(profile("VF1TEST")));
+  blockOn(service().saveProxyServerGlobalConfig(ProxyServerGlobalConfig::create()));
+  fs::remove(dir.root() / ".voltaro" / "encryption_key.dat");
+
+  const auto loaded = blockOn(service().loadAutoProfile("VF1TEST"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->daciaAnmeldedaten.daciaPasswort, "error");
+  EXPECT_EQ(loaded->daciaAnmeldedaten.id_token, "");
+  EXPECT_EQ(blockOn(service().loadProxyServerGlobalConfig())->dbPasswort, "error");
+}
+
+TEST_F(SimpleDataBaseServiceTest, IdWithWhiteSpaceIsRepairedAndLogged) {
+  auto p = profile(" VF1X ");
+  blockOn(service().saveAutoProfile(p));
+  EXPECT_EQ(p->id, "VF1X");
+  ASSERT_FALSE(p->logging.verbindungen.empty());
+  EXPECT_THAT(p->logging.verbindungen.front(),
+              HasSubstr(" Leerzeichen Am Anfang oder Ende der ID"));
+  const Json stored = Json::parse(testing::readBytes(carFolder("VF1X") / "autoprofile.json"));
+  EXPECT_EQ(stored["id"], "VF1X");
+}
+
+TEST_F(SimpleDataBaseServiceTest, LoadAllSkipsFoldersWithoutAReadableProfile) {
+  blockOn(service().saveAutoProfile(profile("GOOD")));
+  blockOn(service().saveAutoProfile(profile("BROKEN")));
+  testing::writeBytes(carFolder("BROKEN") / "autoprofile.json", R"({"id":"BROKEN"})");
+  blockOn(service().saveLokaleProfileDaten("LOCALONLY", LokaleProfileDaten::create()));
+
+  const auto all = blockOn(service().loadAllAutoProfiles());
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].id, "GOOD");
+  EXPECT_TRUE(fs::exists(carFolder("BROKEN") / "autoprofile.json")) << "corrupt file stays";
+}
+
+TEST_F(SimpleDataBaseServiceTest, CompressionAppliesToCarDataOnly) {
+  blockOn(service().setLocalCompressiondbCarData(true));
+  blockOn(service().saveAutoProfile(profile("VF1Z")));
+  blockOn(service().saveLokaleDaten(LokaleDaten::create()));
+  EXPECT_TRUE(fs::exists(carFolder("VF1Z") / "autoprofile.json.gzip"));
+  EXPECT_FALSE(fs::exists(carFolder("VF1Z") / "autoprofile.json"));
+  EXPECT_TRUE(fs::exists(dir.root() / "db_config" / "lokale_daten_id" / "lokale_daten.json"));
+  EXPECT_EQ(blockOn(service().loadAutoProfile("VF1Z"))->id, "VF1Z");
+}
+
+TEST_F(SimpleDataBaseServiceTest, DeletingAProfileRemovesItsTwoDocumentsOnly) {
+  blockOn(service().saveAutoProfile(profile("A")));
+  blockOn(service().saveLokaleProfileDaten("A", LokaleProfileDaten::create()));
+  blockOn(service().saveAutoProfile(profile("B")));
+  blockOn(service().deleteAutoProfile("A"));
+  EXPECT_FALSE(fs::exists(carFolder("A")));
+  EXPECT_FALSE(blockOn(service().loadLokaleProfileDaten("A")).has_value());
+  EXPECT_TRUE(blockOn(service().loadAutoProfile("B")).has_value());
+}
+
+// Collects the store's console lines while a test runs.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() {
+    lines().clear();
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { lines().push_back(m); });
+  }
+  ~ConsoleCapture() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList captured;
+    return captured;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+TEST_F(SimpleDataBaseServiceTest, StoreFailuresAreReportedAndTheCallerGoesOn) {
+  auto first = profile("VF1LOCK");
+  globals().autoProfiles.push_back(first);
+  blockOn(service().saveAutoProfile(first));
+  const std::string before = testing::readBytes(carFolder("VF1LOCK") / "autoprofile.json");
+  const std::string now = std::to_string(clock::current().nowMicros() / 1000);
+  testing::writeBytes(carFolder("VF1LOCK") / "autoprofile.lock", now);
+  testing::writeBytes(dir.root() / "db_config" / "lokale_daten_id" / "lokale_daten.lock", now);
+
+  ConsoleCapture console;
+  first->daciaAnmeldedaten.autoName = "Geändert";
+  EXPECT_NO_THROW(blockOn(service().saveAutoProfile(first)));
+  EXPECT_EQ(testing::readBytes(carFolder("VF1LOCK") / "autoprofile.json"), before);
+  EXPECT_TRUE(console.lines().contains(QString(55, '*')));
+  EXPECT_TRUE(console.lines().contains(
+      "Fehler beim Speichern von einer Collection: Could not acquire write lock for collection "
+      "\"autoprofile\" (ID: \"VF1LOCK\") after 3 retries. "));
+
+  EXPECT_NO_THROW(blockOn(service().saveLokaleDaten(LokaleDaten::create())));
+  EXPECT_THAT(first->logging.verbindungen.front(),
+              HasSubstr("Could not acquire write lock for collection \"lokale_daten\""));
+
+  // The throttle record's save failure reaches its caller.
+  testing::writeBytes(carFolder("VF1LOCK") / "lokale_profile_daten.lock", now);
+  EXPECT_THROW(blockOn(service().saveLokaleProfileDaten("VF1LOCK", LokaleProfileDaten::create())),
+               StoreError);
+}
+
+}  // namespace
+}  // namespace voltaro
