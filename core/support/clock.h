@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -20,17 +21,18 @@ class SystemClock final : public Clock {
   std::int64_t nowMicros() const override;
 };
 
-// A clock that stands still until it is set or advanced.
+// A clock that stands still until it is set or advanced. Safe to read from another thread
+// (the simulated cloud answers from its own).
 class ManualClock final : public Clock {
  public:
   explicit ManualClock(DateTime start) : micros_(start.microsSinceEpoch()) {}
-  std::int64_t nowMicros() const override { return micros_; }
+  std::int64_t nowMicros() const override { return micros_.load(); }
   void set(DateTime t) { micros_ = t.microsSinceEpoch(); }
   void advanceSeconds(std::int64_t s) { micros_ += s * DateTime::kMicrosPerSecond; }
   void advanceMinutes(std::int64_t m) { micros_ += m * DateTime::kMicrosPerMinute; }
 
  private:
-  std::int64_t micros_;
+  std::atomic<std::int64_t> micros_;
 };
 
 namespace clock {
