@@ -1,5 +1,7 @@
 #include "core/support/text.h"
 
+#include <charconv>
+
 namespace voltaro::text {
 
 std::string trimmed(std::string_view s) {
@@ -43,6 +45,23 @@ bool isValidUtf8(std::string_view bytes) {
     i += length;
   }
   return true;
+}
+
+std::string firstCharacters(std::string_view s, size_t count) {
+  size_t seen = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool startsCharacter = (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+    if (startsCharacter && seen++ == count) return std::string(s.substr(0, i));
+  }
+  return std::string(s);
+}
+
+std::string decimal(double value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string out(buffer, ec == std::errc() ? end : buffer);
+  if (out.find_first_of(".eEn") == std::string::npos) out += ".0";
+  return out;
 }
 
 }  // namespace voltaro::text

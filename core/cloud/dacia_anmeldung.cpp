@@ -1,0 +1,80 @@
+#include "core/cloud/dacia_anmeldung.h"
+
+#include "core/cloud/dacia_login_service.h"
+#include "core/storage/simple_database_service.h"
+#include "core/support/clock.h"
+
+namespace voltaro {
+namespace {
+constexpr int kMinSecondsBetweenSignIns = 50;
+constexpr int kBurstSize = 3;  // more attempts than this start the long pause
+constexpr int kPauseSecondsAfterBurst = 600;
+}  // namespace
+
+QCoro::Task<std::string> DaciaAnmeldung::anmeldung() {
+  AutoProfile& p = *profile_;
+  if (p.config.daciaKontaktMode != DaciaKontaktMode::An) {
+    const std::string text = "DaciaAbfrage aus: Anmeldung";
+    p.logging.insertElement(text);
+    co_return text;
+  }
+  auto& store = SimpleDataBaseService::instance();
+  auto throttle = co_await store.loadLokaleProfileDaten(p.id);
+  if (!throttle) {
+    throttle = LokaleProfileDaten::create();
+    co_await store.saveLokaleProfileDaten(p.id, *throttle);
+  }
+
+  const DateTime now = clock::now();
+  if (now.isBefore(throttle->lastDaciaLoginTime.addSeconds(kMinSecondsBetweenSignIns))) {
+    co_return "Anmeldung zu früh. Mind. 50s Abstand";
+  }
+  if (throttle->counterAnmeldung > kBurstSize) {
+    if (now.isBefore(throttle->lastDaciaLoginTime.addSeconds(kPauseSecondsAfterBurst))) {
+      co_return "Anmeldung zu früh. Mind. 10min Abstand";
+    }
+    throttle->counterAnmeldung = 0;
+    co_await store.saveLokaleProfileDaten(p.id, *throttle);
+  }
+  throttle->counterAnmeldung += 1;
+  throttle->lastDaciaLoginTime = now;
+  co_await store.saveLokaleProfileDaten(p.id, *throttle);
+
+  DaciaLoginService service(p.daciaAnmeldedaten);
+  const std::string result = co_await service.anmeldung();
+  if (result == "ok") {
+    if (p.config.logGenau) p.logging.insertElement("Dacia-Anmeldung ok");
+    co_return result;
+  }
+  if (p.config.logGenau) p.logging.insertElement("Anmeldung Fehler: " + result);
+  co_return result;
+}
+
+QCoro::Task<std::string> DaciaAnmeldung::tokenalterTest(bool force) {
+  AutoProfile& p = *profile_;
+  const DateTime now = clock::now();
+  DateTime reference = now;
+  switch (p.daciaAnmeldedaten.tokenModeAktuell) {
+    case 1:
+      reference = now.addHours(-12);
+      break;
+    case 2:
+      reference = now.addMinutes(-(p.config.zyklus - 2));
+      break;
+    default:
+      break;
+  }
+  const auto& login = p.daciaAnmeldedaten;
+  if (!login.tokenTime.isBefore(reference) && !login.id_token.empty() && !force) {
+    co_return "Token Ok";
+  }
+  const std::string result = co_await anmeldung();
+  if (result == "ok") {
+    p.logging.insertElement("Token Reset");
+    co_return "Token erneuert";
+  }
+  p.logging.insertElement("Token Error");
+  co_return result;
+}
+
+}  // namespace voltaro

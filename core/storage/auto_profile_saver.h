@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+#include "core/records/autoprofile.h"
+
+namespace voltaro {
+
+// Where a changed profile is saved: the repository stamps the save time, stores the
+// document and uploads the settings of a proxy-served car.
+class AutoProfileSaver {
+ public:
+  virtual ~AutoProfileSaver() = default;
+  virtual QCoro::Task<> saveAutoProfile(std::shared_ptr<AutoProfile> profile) = 0;
+};
+
+}  // namespace voltaro
