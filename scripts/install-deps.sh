@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs
   nlohmann-json3-dev libssl-dev zlib1g-dev
   googletest libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  dbus dbus-x11 gnome-keyring libsecret-tools
+  dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   clang-format
 )
 
