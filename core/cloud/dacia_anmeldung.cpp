@@ -26,7 +26,11 @@ QCoro::Task<std::string> DaciaAnmeldung::anmeldung() {
   }
 
   const DateTime now = clock::now();
-  if (now.isBefore(throttle->lastDaciaLoginTime.addSeconds(kMinSecondsBetweenSignIns))) {
+  // A record without a counted attempt (new, its time only the creation time) has no previous
+  // sign-in to keep a distance from: a new car's first sign-in must not be refused.
+  const bool attemptedBefore = throttle->counterAnmeldung > 0;
+  if (attemptedBefore &&
+      now.isBefore(throttle->lastDaciaLoginTime.addSeconds(kMinSecondsBetweenSignIns))) {
     co_return "Anmeldung zu früh. Mind. 50s Abstand";
   }
   if (throttle->counterAnmeldung > kBurstSize) {

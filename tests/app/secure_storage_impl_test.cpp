@@ -12,7 +12,7 @@
 #include <QDBusVirtualObject>
 #include <QtGlobal>
 
-#include "tests/support/run_task.h"
+#include "core/support/block_on.h"
 
 namespace voltaro {
 namespace {
@@ -27,7 +27,7 @@ const std::string kKey(kJwtTokenKey);
 template <typename T>
 std::string errorOf(QCoro::Task<T> task) {
   try {
-    runTask(std::move(task));
+    blockOn(std::move(task));
   } catch (const SecureStorageError& e) {
     return e.what();
   }
@@ -59,25 +59,25 @@ TEST(SecureStorageOnSecretService, StoresReplacesAndDeletesEntries) {
   SecureStorageImpl store;
   const std::string neverWritten = "voltaro-test-never-written";
 
-  runTask(store.write(kKey, "first"));
-  EXPECT_EQ(runTask(store.read(kKey)), "first");
+  blockOn(store.write(kKey, "first"));
+  EXPECT_EQ(blockOn(store.read(kKey)), "first");
 
   // Replacing keeps every byte: non-ASCII, an embedded NUL, a byte that is not UTF-8. A second
   // store object reads it, so the value came from the platform store, not from this object.
   const std::string token = std::string("eyJ\xc3\xa4.") + '\0' + "\xff.sig";
-  runTask(store.write(kKey, token));
+  blockOn(store.write(kKey, token));
   SecureStorageImpl other;
-  EXPECT_EQ(runTask(other.read(kKey)), token);
+  EXPECT_EQ(blockOn(other.read(kKey)), token);
 
-  runTask(store.remove(kKey));
-  EXPECT_EQ(runTask(store.read(kKey)), std::nullopt);
+  blockOn(store.remove(kKey));
+  EXPECT_EQ(blockOn(store.read(kKey)), std::nullopt);
 
-  EXPECT_NO_THROW(runTask(store.remove(neverWritten)));
-  EXPECT_EQ(runTask(store.read(neverWritten)), std::nullopt);
+  EXPECT_NO_THROW(blockOn(store.remove(neverWritten)));
+  EXPECT_EQ(blockOn(store.read(neverWritten)), std::nullopt);
 
-  runTask(store.write(kKey, "again"));
-  runTask(store.deleteAll());
-  EXPECT_EQ(runTask(store.read(kKey)), std::nullopt);
+  blockOn(store.write(kKey, "again"));
+  blockOn(store.deleteAll());
+  EXPECT_EQ(blockOn(store.read(kKey)), std::nullopt);
 }
 
 // With no session bus at all, every operation fails at once with the store's own error, not

@@ -1,0 +1,127 @@
+#include "core/proxy/api_service.h"
+
+#include "core/globals.h"
+#include "core/support/clock.h"
+#include "core/support/settings.h"
+
+namespace voltaro {
+namespace {
+
+constexpr int kLoginReuseSeconds = 720;
+
+// Reads the stored token into a new client; runs on without being waited for and keeps the
+// client alive until it is done.
+QCoro::Task<> loadStoredToken(std::shared_ptr<Api> api) {
+  co_await api->_loadJwtToken();
+}
+
+bool loginStillFresh() {
+  const auto& local = globals().lokaleDaten;
+  if (!local || !local->tokenTime) return false;
+  return !clock::now().isAfter(local->tokenTime->addSeconds(kLoginReuseSeconds));
+}
+
+void logVersionUpdate(const Result& login) {
+  const auto& profiles = globals().autoProfiles;
+  if (profiles.empty()) return;
+  auto& log = profiles.front()->logging;
+  log.insertClientConnectionLog(Api::kVersionUpdateRequired);
+  if (login.error) log.insertClientConnectionLog(*login.error);
+}
+
+}  // namespace
+
+QCoro::Task<Result> ApiService::initializeApiServiceIfNecessary(bool reuseLogin) {
+  const auto& account = globals().proxyServerGlobalConfig;
+  if (!account) throw std::logic_error("proxy account not loaded");
+  if (account->dbAdresse == serviceSettings().proxyPlaceholderAddress) {
+    api_.reset();
+    Result r;
+    r.message = "Proxy oder Standard-URL";
+    co_return r;
+  }
+  if (initialized_ && reuseLogin && loginStillFresh())
+    co_return Result::ok("Bereits Initialisiert");
+
+  auto api = std::make_shared<Api>(account->dbAdresse, globals().appBuildNumber, storage_);
+  loadStoredToken(api);
+  api_ = api;
+  initialized_ = true;
+
+  Result login = co_await api->loginUser(account->dbUserName, account->dbPasswort);
+  if (login.success && globals().lokaleDaten) {
+    globals().lokaleDaten->tokenTime = clock::now();
+    co_await dbService_.saveLokaleDaten(*globals().lokaleDaten);
+  }
+  if (!login.success && login.errorCode == Api::kVersionUpdateRequired) logVersionUpdate(login);
+  co_return login;
+}
+
+template <class Operation>
+QCoro::Task<Result> ApiService::withApi(bool reuseLogin, Operation operation) {
+  Result init = co_await initializeApiServiceIfNecessary(reuseLogin);
+  if (!init.success) co_return init;
+  const std::shared_ptr<Api> api = api_;
+  co_return co_await operation(*api);
+}
+
+QCoro::Task<Result> ApiService::getAutoProfile(std::string id) {
+  return withApi(true, [id](Api& a) { return a.getAutoProfile(id); });
+}
+
+QCoro::Task<Result> ApiService::putAutoProfile(AutoProfile profile) {
+  return withApi(true, [profile](Api& a) { return a.putAutoProfile(profile); });
+}
+
+QCoro::Task<Result> ApiService::updateClientToProxyAutoInfos(std::string id, AutoInfos infos) {
+  return withApi(true, [id, infos](Api& a) { return a.updateClientToProxyAutoInfos(id, infos); });
+}
+
+QCoro::Task<Result> ApiService::updateClientToProxyConfig(std::string id, ClientToProxy c) {
+  return withApi(true, [id, c](Api& a) { return a.updateClientToProxyConfig(id, c); });
+}
+
+QCoro::Task<Result> ApiService::updateBenachrichtigungConfig(BenachrichtigungConfig config) {
+  return withApi(true, [config](Api& a) { return a.updateBenachrichtigungConfig(config); });
+}
+
+QCoro::Task<Result> ApiService::resetBenachrichtigungConfig(BenachrichtigungConfig config) {
+  return withApi(true, [config](Api& a) { return a.resetBenachrichtigungConfig(config); });
+}
+
+QCoro::Task<Result> ApiService::getUserIds() {
+  return withApi(true, [](Api& a) { return a.getUserIDs(); });
+}
+
+QCoro::Task<Result> ApiService::deleteAuto(std::string id) {
+  return withApi(true, [id](Api& a) { return a.deleteAuto(id); });
+}
+
+QCoro::Task<Result> ApiService::updateApiKey(std::string apiKey) {
+  return withApi(true, [apiKey](Api& a) { return a.updateApiKey(apiKey); });
+}
+
+QCoro::Task<Result> ApiService::changePassword(std::string newPassword, std::string oldPassword) {
+  return withApi(true, [newPassword, oldPassword](Api& a) {
+    return a.changePassword(newPassword, oldPassword);
+  });
+}
+
+QCoro::Task<Result> ApiService::deleteUser() {
+  return withApi(false, [](Api& a) { return a.deleteUser(); });
+}
+
+QCoro::Task<Result> ApiService::loginUser(std::string username, std::string password) {
+  return withApi(false, [username, password](Api& a) { return a.loginUser(username, password); });
+}
+
+QCoro::Task<Result> ApiService::registerDaciaUser(DaciaAnmeldedaten anmeldedaten) {
+  Result init = co_await initializeApiServiceIfNecessary(false);
+  if (!api_) co_return init;
+  const std::shared_ptr<Api> api = api_;
+  Result registration = co_await api->registerDaciaUser(anmeldedaten);
+  if (!registration.success) co_return registration;
+  co_return co_await api->loginUser(anmeldedaten.daciaName, anmeldedaten.daciaPasswort);
+}
+
+}  // namespace voltaro
