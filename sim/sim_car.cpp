@@ -1,0 +1,122 @@
+#include "sim/sim_car.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace voltaro::sim {
+
+namespace {
+constexpr double kMicrosPerHour = 3600.0 * DateTime::kMicrosPerSecond;
+}  // namespace
+
+std::string isoUtcSeconds(DateTime t) {
+  const auto f = t.toUtc().fields();
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ",
+                static_cast<long long>(f.year), f.month, f.day, f.hour, f.minute, f.second);
+  return text;
+}
+
+SimCar::SimCar(std::string vin, double levelPercent, bool plugged, DateTime now)
+    : vin_(std::move(vin)),
+      level_(std::clamp(levelPercent, 0.0, 100.0)),
+      plugged_(plugged),
+      advancedTo_(now),
+      positionTime_(now),
+      hvacChanged_(now) {}
+
+void SimCar::advanceTo(DateTime now) {
+  if (now.isAfter(advancedTo_) && charging()) {
+    const double hours =
+        static_cast<double>(now.microsSinceEpoch() - advancedTo_.microsSinceEpoch()) /
+        kMicrosPerHour;
+    level_ = std::min(100.0, level_ + powerKw_ / kCapacityKwh * 100.0 * hours);
+  }
+  advancedTo_ = now;
+  if (climateOn_ && !now.isBefore(climateUntil_)) {
+    climateOn_ = false;
+    hvacChanged_ = climateUntil_;
+  }
+}
+
+bool SimCar::charging() const {
+  return plugged_ && !paused_ && level_ < 100.0 && powerKw_ > 0.0;
+}
+
+int SimCar::remainingMinutes() const {
+  if (!charging()) return 0;
+  const double kwhMissing = (100.0 - level_) / 100.0 * kCapacityKwh;
+  return static_cast<int>(std::ceil(kwhMissing / powerKw_ * 60.0));
+}
+
+int SimCar::reportedPlugStatus() const {
+  return forcedPlugStatus_.value_or(plugged_ ? 1 : 0);
+}
+
+void SimCar::pause() {
+  if (plugged_) paused_ = true;
+}
+
+void SimCar::resume() {
+  if (plugged_) paused_ = false;
+}
+
+void SimCar::startClimate(DateTime now) {
+  climateOn_ = true;
+  climateUntil_ =
+      now.addSeconds(std::chrono::duration_cast<std::chrono::seconds>(climateRun_).count());
+  hvacChanged_ = now;
+}
+
+void SimCar::setLevel(double percent) {
+  level_ = std::clamp(percent, 0.0, 100.0);
+}
+
+void SimCar::setPlugged(bool plugged) {
+  if (plugged != plugged_) paused_ = false;
+  plugged_ = plugged;
+}
+
+void SimCar::setPosition(double latitude, double longitude, std::optional<std::string> direction,
+                         DateTime now) {
+  latitude_ = latitude;
+  longitude_ = longitude;
+  direction_ = std::move(direction);
+  positionTime_ = now;
+}
+
+Json SimCar::batteryAttributes(DateTime now) const {
+  Json a = Json::object();
+  a["timestamp"] = isoUtcSeconds(now);
+  a["batteryLevel"] = static_cast<int>(level_);
+  a["batteryAutonomy"] = static_cast<int>(level_ * 2.4);
+  a["plugStatus"] = reportedPlugStatus();
+  a["chargingStatus"] = charging() ? 1.0 : 0.0;
+  a["chargingRemainingTime"] = remainingMinutes();
+  return a;
+}
+
+Json SimCar::cockpitAttributes() const {
+  Json a = Json::object();
+  a["totalMileage"] = mileageKm_;
+  return a;
+}
+
+Json SimCar::locationAttributes() const {
+  Json a = Json::object();
+  a["gpsLatitude"] = latitude_;
+  a["gpsLongitude"] = longitude_;
+  a["lastUpdateTime"] = isoUtcSeconds(positionTime_);
+  if (direction_) a["gpsDirection"] = *direction_;
+  return a;
+}
+
+Json SimCar::hvacAttributes() const {
+  Json a = Json::object();
+  a["hvacStatus"] = climateOn_ ? "on" : "off";
+  a["lastUpdateTime"] = isoUtcSeconds(hvacChanged_);
+  return a;
+}
+
+}  // namespace voltaro::sim
