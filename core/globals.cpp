@@ -1,5 +1,7 @@
 #include "core/globals.h"
 
+#include "core/storage/auto_profile_repository.h"
+
 #include <stdexcept>
 
 namespace voltaro {

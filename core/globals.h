@@ -12,6 +12,8 @@
 
 namespace voltaro {
 
+class AutoProfileRepository;
+
 // The role of the running program. This program is a Client while it starts and a PC once its
 // home screen (or the headless runner) is up; the role is never stored.
 enum class Programmart { Client, PC, Proxy, Handy };
@@ -27,6 +29,7 @@ struct Globals {
   std::string dir;  // root folder of the databases and the key file
   std::string appBuildNumber;
   std::shared_ptr<EncryptionService> encryptionService;
+  std::shared_ptr<AutoProfileRepository> autoProfileRepository;
 };
 
 Globals& globals();

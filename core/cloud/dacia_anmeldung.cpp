@@ -18,6 +18,13 @@ QCoro::Task<std::string> DaciaAnmeldung::anmeldung() {
     p.logging.insertElement(text);
     co_return text;
   }
+  if (p.daciaAnmeldedaten.daciaName == DaciaAnmeldedaten::kNamePlatzhalter) {
+    // A car whose login data were never entered cannot sign in; trying would only use up the
+    // sign-in allowance before the owner's first real attempt.
+    const std::string text = "Keine Dacia-Anmeldedaten";
+    if (p.config.logGenau) p.logging.insertElement("Anmeldung Fehler: " + text);
+    co_return text;
+  }
   auto& store = SimpleDataBaseService::instance();
   auto throttle = co_await store.loadLokaleProfileDaten(p.id);
   if (!throttle) {

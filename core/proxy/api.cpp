@@ -110,8 +110,10 @@ QCoro::Task<http::Response> Api::send(std::string method, std::string path,
     headers[1].second = "application/json; charset=utf-8";
     payload = jsonText(*body);
   }
-  co_return co_await http::send(
-      http::Request{std::move(method), baseUrl + path, std::move(headers), std::move(payload)});
+  // A named request: g++ 12 frees a braced temporary twice when it is passed straight into an
+  // awaited coroutine that throws before its first suspension.
+  http::Request request{std::move(method), baseUrl + path, std::move(headers), std::move(payload)};
+  co_return co_await http::send(std::move(request));
 }
 
 QCoro::Task<Result> Api::call(Call c) {

@@ -8,10 +8,11 @@ namespace voltaro {
 
 // Login data of one car at the car maker's cloud.
 struct DaciaAnmeldedaten : JsonRecord<DaciaAnmeldedaten> {
-  // Shown by the login form until the owner types the real password.
+  // Shown by the login form until the owner types the real login name and password.
+  static constexpr std::string_view kNamePlatzhalter = "DaciaLoginName";
   static constexpr std::string_view kPasswortPlatzhalter = "DaciaPasswort";
 
-  std::string daciaName = "DaciaLoginName";
+  std::string daciaName{kNamePlatzhalter};
   std::string daciaPasswort{kPasswortPlatzhalter};
   std::string vin = "1234";
   std::string country = "DE";

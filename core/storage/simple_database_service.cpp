@@ -109,7 +109,8 @@ QCoro::Task<std::optional<AutoProfile>> SimpleDataBaseService::loadAutoProfile(s
 QCoro::Task<std::vector<AutoProfile>> SimpleDataBaseService::loadAllAutoProfiles() {
   SimpleDataBase* db = co_await ensureDbCarDataInitialized();
   std::vector<AutoProfile> profiles;
-  for (const std::string& id : co_await db->listAllId()) {
+  const auto ids = co_await db->listAllId();
+  for (const std::string& id : ids) {
     std::optional<AutoProfile> profile;
     try {
       profile = co_await loadAutoProfile(id);

@@ -1,0 +1,58 @@
+#include "app/forms/dacia_anmeldedaten_form.h"
+
+#include "core/cloud/dacia_anmeldung.h"
+#include "core/globals.h"
+#include "core/support/text.h"
+
+namespace voltaro {
+
+std::vector<std::string> DaciaAnmeldedatenForm::checks() const {
+  std::vector<std::string> failed;
+  if (copy.autoName.empty()) failed.emplace_back("Einen Namen für das Auto bitte eingeben");
+  if (copy.daciaName.empty()) failed.emplace_back("Bitte einen Benutzernamen eingeben");
+  if (copy.daciaPasswort.empty()) failed.emplace_back("Bitte ein Passwort eingeben");
+  if (copy.vin.empty()) {
+    failed.emplace_back("Bitte VIN eingeben");
+  } else if (text::trimmed(copy.vin) != copy.vin) {
+    failed.emplace_back("Bitte keine Leerzeichen am Anfang und Ende");
+  }
+  return failed;
+}
+
+QCoro::Task<std::string> DaciaAnmeldedatenForm::signInTest() {
+  const DaciaAnmeldedaten previous = shown_->daciaAnmeldedaten;
+  shown_->daciaAnmeldedaten = copy;
+  std::string result;
+  try {
+    DaciaAnmeldung anmeldung(shown_);
+    result = co_await anmeldung.anmeldung();
+  } catch (const std::exception& e) {
+    result = e.what();
+  }
+  copy = shown_->daciaAnmeldedaten;
+  shown_->daciaAnmeldedaten = previous;
+  co_return result;
+}
+
+QCoro::Task<bool> DaciaAnmeldedatenForm::leave(AutoProfileRepository& repository) {
+  if (!checks().empty()) co_return false;
+  copy.vin = text::trimmed(copy.vin);
+  if (copy.vin != shown_->daciaAnmeldedaten.vin) {
+    co_await repository.deleteAutoProfile(shown_->daciaAnmeldedaten.vin);
+  }
+  shown_->daciaAnmeldedaten = copy;
+  shown_->id = copy.vin;
+
+  auto& g = globals();
+  const auto& account = g.proxyServerGlobalConfig;
+  if (account && !account->userErzeugt && !g.autoProfiles.empty() &&
+      account->dbUserName != g.autoProfiles.front()->daciaAnmeldedaten.daciaName) {
+    account->dbUserName = g.autoProfiles.front()->daciaAnmeldedaten.daciaName;
+    account->dbPasswort = g.autoProfiles.front()->daciaAnmeldedaten.daciaPasswort;
+    co_await repository.saveProxyServerGlobalconfig();
+  }
+  co_await repository.saveAutoProfile(shown_);
+  co_return true;
+}
+
+}  // namespace voltaro
