@@ -9,6 +9,8 @@
 #include <cctype>
 #include <charconv>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -766,6 +768,23 @@ std::string CarCloud::identityApiKey(const std::string& country) {
 
 std::string CarCloud::vehicleApiKey() {
   return kVehicleKey;
+}
+
+void CarCloud::writeSettingsFile(const std::string& path) const {
+  const ServiceSettings s = settings();
+  Json j = Json::object();
+  j["gigyaServer1Url"] = s.gigyaServer1Url;
+  j["gigyaServer2Url"] = s.gigyaServer2Url;
+  j["kamereonRootUrl"] = s.kamereonRootUrl;
+  j["gigyaApiKeys"] = s.gigyaApiKeys;
+  j["kamereonApiKey"] = s.kamereonApiKey;
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << j.dump(2) << "\n";
+    if (!out) throw std::runtime_error("cannot write " + temporary);
+  }
+  std::filesystem::rename(temporary, path);
 }
 
 ServiceSettings CarCloud::settings() const {

@@ -115,6 +115,9 @@ class CarCloud {
 
   // The program's settings with every address and key pointing here.
   ServiceSettings settings() const;
+  // Writes the settings that point Voltaro here as a JSON settings file; written to a
+  // temporary name first, so whoever waits for the file never reads half of it.
+  void writeSettingsFile(const std::string& path) const;
   static std::string identityApiKey(const std::string& country);
   static std::string vehicleApiKey();
 

@@ -117,23 +117,6 @@ Options parseOptions(int argc, char** argv) {
   return o;
 }
 
-// Written to a temporary name first, so whoever waits for the file never reads half of it.
-void writeSettings(const std::string& path, const voltaro::ServiceSettings& s) {
-  voltaro::Json j = voltaro::Json::object();
-  j["gigyaServer1Url"] = s.gigyaServer1Url;
-  j["gigyaServer2Url"] = s.gigyaServer2Url;
-  j["kamereonRootUrl"] = s.kamereonRootUrl;
-  j["gigyaApiKeys"] = s.gigyaApiKeys;
-  j["kamereonApiKey"] = s.kamereonApiKey;
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << j.dump(2) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + temporary);
-  }
-  std::filesystem::rename(temporary, path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +138,7 @@ int main(int argc, char** argv) {
       cloud.setChargePower(car.vin, options.powerKw);
       vins += (vins.empty() ? "" : ", ") + car.vin;
     }
-    if (!options.settingsFile.empty()) writeSettings(options.settingsFile, cloud.settings());
+    if (!options.settingsFile.empty()) cloud.writeSettingsFile(options.settingsFile);
     std::cout << "voltaro-sim: listening on " << cloud.baseUrl() << " (login " << options.user
               << ", cars " << vins << ")" << std::endl;
 

@@ -1,0 +1,140 @@
+// Start-up and the profile repository on a real data folder, with the simulated car cloud.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/app_initializer_service.h"
+#include "core/globals.h"
+#include "core/storage/auto_profile_repository.h"
+#include "core/support/block_on.h"
+#include "core/support/clock.h"
+#include "sim/car_cloud.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/temp_data_dir.h"
+
+namespace voltaro {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cloud = std::make_unique<sim::CarCloud>();
+    cloud->addAccount("owner@example.com", "geheim");
+    cloud->addCar("owner@example.com", "VF1AAA", 64, true);
+    cloud->addCar("owner@example.com", "VF1BBB", 30, false);
+    installServiceSettings(cloud->settings());
+  }
+  void TearDown() override {
+    cloud.reset();
+    installServiceSettings(ServiceSettings::defaults());
+  }
+
+  // Stores a car the way an earlier run would have, then forgets everything in memory.
+  void storeCar(const std::string& vin, int ladebegrenzung = 80) {
+    auto p = AutoProfile::createShared();
+    p->id = vin;
+    p->daciaAnmeldedaten.vin = vin;
+    p->daciaAnmeldedaten.daciaName = "owner@example.com";
+    p->daciaAnmeldedaten.daciaPasswort = "geheim";
+    p->config.ladebegrenzung = ladebegrenzung;
+    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+  }
+  void startUp() { blockOn(AppInitializerService::startUp(dir.root(), storage)); }
+  AutoProfileRepository& repository() { return *globals().autoProfileRepository; }
+  std::vector<std::string> ids() const {
+    std::vector<std::string> out;
+    for (const auto& p : globals().autoProfiles) out.push_back(p->id);
+    return out;
+  }
+
+  testing::TempDataDir dir;
+  InMemorySecureStorage storage;
+  std::unique_ptr<sim::CarCloud> cloud;
+};
+
+TEST_F(StartupTest, FirstStartCreatesTheDeviceRecordsAndTheDefaultCar) {
+  startUp();
+  auto& g = globals();
+  EXPECT_EQ(g.client, Programmart::Client);
+  EXPECT_EQ(g.appBuildNumber, "176");
+  ASSERT_TRUE(g.proxyServerGlobalConfig);
+  EXPECT_EQ(g.proxyServerGlobalConfig->apiKey.size(), 32u);
+  EXPECT_TRUE(
+      fs::exists(dir.root() / "db_config" / "global_proxy_config_id" / "proxy_config.json"));
+  ASSERT_TRUE(g.lokaleDaten);
+  EXPECT_THAT(ids(), ElementsAre("1234"));
+  EXPECT_EQ(g.anzeigeAutoProfile, g.autoProfiles.front());
+  EXPECT_TRUE(fs::exists(dir.root() / "db_car_data" / "1234" / "autoprofile.json"));
+  // The fetch was tried, but a car without login data does not contact the cloud.
+  EXPECT_THAT(
+      g.anzeigeAutoProfile->logging.verbindungen,
+      ::testing::Contains(::testing::HasSubstr("Anmeldung Fehler: Keine Dacia-Anmeldedaten")));
+  EXPECT_TRUE(cloud->requests().empty());
+}
+
+TEST_F(StartupTest, StoredCarsAreLoadedFetchedAndTheFirstIsShown) {
+  storeCar("VF1AAA", 88);
+  storeCar("VF1BBB");
+  SimpleDataBaseService::reset();
+  startUp();
+  ASSERT_EQ(globals().autoProfiles.size(), 2u);
+  EXPECT_EQ(globals().anzeigeAutoProfile, globals().autoProfiles.front());
+  for (const auto& p : globals().autoProfiles) {
+    const int expectedLevel = p->id == "VF1AAA" ? 64 : 30;
+    EXPECT_EQ(p->autoInfos.batteryStatus.batteryLevel, expectedLevel) << p->id;
+    if (p->id == "VF1AAA") {
+      EXPECT_EQ(p->config.ladebegrenzung, 80) << "88 is no preset";
+    }
+  }
+  // What the fetch read is stored too.
+  const auto stored = blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"));
+  EXPECT_EQ(stored->autoInfos.batteryStatus.batteryLevel, 64);
+  EXPECT_EQ(stored->config.ladebegrenzung, 80);
+}
+
+TEST_F(StartupTest, TestLadebegrenzungKeepsPresetsAndResetsOthers) {
+  AutoProfile p = AutoProfile::create();
+  for (int preset : {80, 85, 90, 95, 97, 100}) {
+    p.config.ladebegrenzung = preset;
+    EXPECT_TRUE(AutoProfileRepository::testLadebegrenzung(p));
+    EXPECT_EQ(p.config.ladebegrenzung, preset);
+  }
+  p.config.ladebegrenzung = 88;
+  EXPECT_FALSE(AutoProfileRepository::testLadebegrenzung(p));
+  EXPECT_EQ(p.config.ladebegrenzung, 80);
+}
+
+TEST_F(StartupTest, KillRemovesFromListAndDiskDeleteOnlyFromDisk) {
+  storeCar("VF1AAA");
+  storeCar("VF1BBB");
+  SimpleDataBaseService::reset();
+  startUp();
+  blockOn(repository().deleteAutoProfile("VF1AAA"));
+  EXPECT_EQ(globals().autoProfiles.size(), 2u);
+  EXPECT_FALSE(fs::exists(dir.root() / "db_car_data" / "VF1AAA"));
+
+  blockOn(repository().killAutoProfile("VF1BBB"));
+  EXPECT_THAT(ids(), ElementsAre("VF1AAA"));
+  EXPECT_FALSE(fs::exists(dir.root() / "db_car_data" / "VF1BBB"));
+}
+
+TEST_F(StartupTest, SaveStampsTheSaveTimeAndFailedFetchesDoNotStopStartUp) {
+  storeCar("VF1AAA");
+  SimpleDataBaseService::reset();
+  cloud->setFault(sim::Route::Persons, sim::Fault::notJson());
+  startUp();  // the sign-in breaks on an answer that is not JSON; start-up goes on
+  const auto car = globals().autoProfiles.front();
+  EXPECT_THAT(car->logging.verbindungen.front(), ::testing::HasSubstr("Hole Daten Fehler: "));
+
+  auto manual = std::make_shared<ManualClock>(DateTime::fromLocal(2026, 12, 1, 8, 0));
+  clock::install(manual);
+  blockOn(repository().saveAutoProfile(car));
+  clock::install(nullptr);
+  const auto stored = blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"));
+  EXPECT_EQ(stored->arbeitsdaten.letztesSpeichern, DateTime::fromLocal(2026, 12, 1, 8, 0));
+}
+
+}  // namespace
+}  // namespace voltaro
