@@ -5,8 +5,9 @@ cd "$(dirname "$0")"
 ./scripts/build.sh
 cat <<'TEXT'
 
-Voltaro is built in build/. The window and the command-line client are not there yet;
-what runs today:
-  build/tests/core/core_tests      the tests of the core (records, dates, statistics, logs)
-  build/bench/records_bench        JSON speed of a full car profile
+Voltaro is built in build/. The window is not there yet; what runs today:
+  build/cli/voltaro-cli --help     the core without a window: cars, status, sign-in, log, statistics
+  build/sim/voltaro-sim --help     a simulated car cloud on 127.0.0.1 to try it without a car
+  build/bench/storage_bench        speed of saving and loading a full car profile
+See README.md for a first session against the simulated cloud.
 TEXT
