@@ -1,0 +1,241 @@
+#include "core/automation/lademanagement.h"
+
+#include "core/cloud/dacia_anmeldung.h"
+#include "core/support/clock.h"
+
+namespace voltaro {
+
+DateTime naechsterTaeglicherLauf(DateTime zeit, DateTime now) {
+  DateTime next = zeit.addHours(24);
+  while (!next.isAfter(now)) next = next.addHours(24);
+  return next;
+}
+
+Lademanagement::Lademanagement(std::shared_ptr<AutoProfile> profile, AutoProfileSaver& saver)
+    : profile_(profile), saver_(saver), befehle_(std::move(profile), saver) {}
+
+QCoro::Task<Lademanagement> Lademanagement::create(std::shared_ptr<AutoProfile> profile,
+                                                   AutoProfileSaver& saver) {
+  DaciaAnmeldung anmeldung(profile);
+  co_await anmeldung.tokenalterTest(false);
+  co_return Lademanagement(std::move(profile), saver);
+}
+
+int Lademanagement::regel(const AutoProfile& profile, Lage lage) {
+  const Config& c = profile.config;
+  const LadeKlimaKonfig& lk = profile.ladeKlimaKonfig;
+  if (!lage.plugged) return 1;
+  if (profile.autoInfos.batteryStatus.batteryLevel < c.ladebegrenzung) {
+    if (!lage.charging) {
+      if (lk.stop) return 2;
+      switch (lk.ladeProgrammArt) {
+        case LadeProgrammArt::Beginnen_am:
+          return 5;
+        case LadeProgrammArt::Beenden_am:
+          return 6;
+        case LadeProgrammArt::Beenden80_am:
+          return 7;
+        default:
+          return c.ladestartImmerAktiv ? 4 : 3;
+      }
+    }
+    if (lk.stop) return 8;
+    switch (lk.ladeProgrammArt) {
+      case LadeProgrammArt::Beginnen_am:
+        return 10;
+      case LadeProgrammArt::Beenden_am:
+        return 11;
+      case LadeProgrammArt::Beenden80_am:
+        return 12;
+      default:
+        return 9;
+    }
+  }
+  if (!lage.charging) return 13;
+  if (lk.stop) return 16;
+  // At 100 % the car ends the charge itself unless the owner wants us to.
+  if (c.ladebegrenzung == 100 && !c.app100PAbschaltung) return 14;
+  // Without a program the limit applies only when the owner says so.
+  if (!c.ladegrenzeImmerAktiv && lk.ladeProgrammArt == LadeProgrammArt::Kein_Programm) return 15;
+  return 16;
+}
+
+QCoro::Task<bool> Lademanagement::entscheiden(Lage lage, bool execute) {
+  const int row = regel(*profile_, lage);
+  bool due = false;
+  if (row == 1) {
+    co_await keinPlugin();
+  } else if (row == 2) {
+    co_await unterschwellwertKeinLadenStop();
+  } else if (row == 4) {
+    if (execute) co_await unterSchwellwertKeinProgrammNichtLaden();
+    due = true;
+  } else if (row == 5) {
+    due = co_await unterSchwellwertProgrammAbNichtLaden(execute);
+  } else if (row == 6 || row == 7) {
+    due = co_await unterSchwellwertProgrammBisNichtLaden(execute, row == 7);
+  } else if (row == 10) {
+    due = co_await unterSchwellwertProgrammAbLaden(execute);
+  } else if (row == 11 || row == 12) {
+    due = co_await unterSchwellwertProgrammBisLaden(execute, row == 12);
+  } else if (row == 8 || row == 16) {
+    if (execute) co_await ueberSchwellwertLadenOderSofortStopp();
+    // Under a faulty 100 % reading no stop is sent, so none is due either; otherwise the
+    // minute cycle would read the car at every pass while it charges on.
+    due = !fehlerhafte100Prozent();
+  }
+  co_return due;
+}
+
+int Lademanagement::ladeDauer() const {
+  return LadeKlimaKonfig::ladeDauer(*profile_);
+}
+
+int Lademanagement::benoetigt() const {
+  return ladeDauer() + profile_->config.deltaLadeMinuten;
+}
+
+bool Lademanagement::fehlerhafte100Prozent() const {
+  const AutoProfile& p = *profile_;
+  return p.autoInfos.batteryStatus.batteryLevel == 100 && p.config.ladebegrenzung < 100 &&
+         p.config.prozent100FehlerWeiterladen && !p.ladeKlimaKonfig.stop;
+}
+
+QCoro::Task<> Lademanagement::save() {
+  co_await saver_.saveAutoProfile(profile_);
+}
+
+QCoro::Task<> Lademanagement::ladenStarten() {
+  co_await befehle_.ladenStart("start");
+}
+
+QCoro::Task<> Lademanagement::ladenStoppen() {
+  co_await befehle_.ladenStart("stop");
+}
+
+QCoro::Task<> Lademanagement::keinPlugin() {
+  LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
+  // A one-off program whose time (plus the margin) passed while the car was not plugged in
+  // is dropped.
+  const DateTime expiry = lk.ladenDatumZeit.addMinutes(profile_->config.deltaLadeMinuten);
+  if (lk.ladeProgrammArt != LadeProgrammArt::Kein_Programm && !lk.wiederholungLadeprogramm &&
+      clock::now().isAfter(expiry)) {
+    lk.ladeProgrammArt = LadeProgrammArt::Kein_Programm;
+    co_await save();
+  }
+}
+
+QCoro::Task<> Lademanagement::unterschwellwertKeinLadenStop() {
+  // The requested stop has taken effect.
+  profile_->ladeKlimaKonfig.stop = false;
+  co_await save();
+  log("unter schwellert kein Laden stop");
+}
+
+QCoro::Task<> Lademanagement::unterSchwellwertKeinProgrammNichtLaden() {
+  log("unterSchwellwertKeinProgrammNichtLaden:start " +
+      std::to_string(profile_->arbeitsdaten.befehlLadenSart));
+  co_await save();
+  co_await ladenStarten();
+  profile_->ladeKlimaKonfig.ladeprozessGestartet = true;
+  co_await save();
+}
+
+QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammAbNichtLaden(bool execute) {
+  LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
+  if (!lk.ladenDatumZeit.isBefore(clock::now())) co_return false;
+  if (execute) {
+    log("unterSchwellwertProgrammAbNichtLaden:start " +
+        std::to_string(profile_->arbeitsdaten.befehlLadenSart));
+    co_await ladenStarten();
+    lk.ladeprozessGestartet = true;
+    co_await save();
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammAbLaden(bool execute) {
+  // Charging before the start time: hold the charge until the program's time.
+  if (!profile_->ladeKlimaKonfig.ladenDatumZeit.isAfter(clock::now())) co_return false;
+  if (execute) {
+    log("unterSchwellwertProgrammAbLaden:stop " +
+        std::to_string(profile_->arbeitsdaten.befehlLadenStopp));
+    co_await ladenStoppen();
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammBisNichtLaden(bool execute,
+                                                                        bool variante80) {
+  AutoProfile& p = *profile_;
+  LadeKlimaKonfig& lk = p.ladeKlimaKonfig;
+  const std::string name = variante80 ? "unterSchwellwertProgrammBis80NichtLaden"
+                                      : "unterSchwellwertProgrammBisNichtLaden";
+  const std::string zaehler = std::to_string(p.arbeitsdaten.befehlLadenSart);
+  if (variante80 && p.autoInfos.batteryStatus.batteryLevel < p.config.beendenXAm) {
+    // Up to the second limit the car charges at once.
+    if (!execute) co_return true;
+    log(name + " " + zaehler);
+  } else {
+    const DateTime finish = clock::now().addMinutes(benoetigt());
+    if (!finish.isAfter(lk.ladenDatumZeit)) {
+      lk.ladeprozessGestartet = false;
+      // Without the car's estimate there is no way to time the start: charge now, so that an
+      // estimate becomes available.
+      if (p.autoInfos.batteryStatus.chargingRemainingTime != 0) co_return false;
+    }
+    if (!execute) co_return true;
+    log(name + ":start " + zaehler);
+  }
+  co_await ladenStarten();
+  lk.ladeprozessGestartet = true;
+  co_await save();
+  co_return true;
+}
+
+QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammBisLaden(bool execute, bool variante80) {
+  AutoProfile& p = *profile_;
+  LadeKlimaKonfig& lk = p.ladeKlimaKonfig;
+  const std::string name =
+      variante80 ? "unterSchwellwertProgrammBis80Laden" : "unterSchwellwertProgrammBisLaden";
+  if (!lk.ladeprozessGestartet) {
+    // The first evaluation of this charge.
+    lk.ladeprozessGestartet = true;
+    co_await save();
+    log(name);
+  }
+  if (variante80 && p.autoInfos.batteryStatus.batteryLevel <= p.config.beendenXAm) {
+    co_return false;
+  }
+  // The charge would end too early: pause it until the timed start.
+  const int needed = benoetigt();
+  const bool zuFrueh = needed >= 1 && clock::now().addMinutes(needed).isBefore(lk.ladenDatumZeit);
+  if (!zuFrueh) co_return false;
+  if (execute) {
+    log(name + ":stop " + std::to_string(p.arbeitsdaten.befehlLadenStopp));
+    co_await ladenStoppen();
+  }
+  co_return true;
+}
+
+QCoro::Task<> Lademanagement::ueberSchwellwertLadenOderSofortStopp() {
+  if (fehlerhafte100Prozent()) {
+    log("100Fehler weiterladen");
+    co_return;
+  }
+  AutoProfile& p = *profile_;
+  LadeKlimaKonfig& lk = p.ladeKlimaKonfig;
+  log("ueberSchwellwertLadenOderSofortStopp:stop " +
+      std::to_string(p.arbeitsdaten.befehlLadenStopp));
+  co_await ladenStoppen();
+  if (!lk.wiederholungLadeprogramm) {
+    lk.ladeProgrammArt = LadeProgrammArt::Kein_Programm;
+  } else if (lk.ladeprozessGestartet) {
+    lk.ladenDatumZeit = naechsterTaeglicherLauf(lk.ladenDatumZeit, clock::now());
+  }
+  // `stop` stays set until the car is below the limit and no longer charging.
+  lk.ladeprozessGestartet = false;
+  co_await save();
+}
+
+}  // namespace voltaro
