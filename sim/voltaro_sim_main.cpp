@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/records/json_form.h"
 #include "sim/car_cloud.h"
+#include "sim/proxy_server.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ Options:
                            (1/0, yes/no, true/false); repeat for several cars
                            (default VF1DEMO0000000001,50,1: half full, plugged in, charging)
   --power KW               charge power of every car in kW (default 7.4)
+  --proxy                  also serve a simulated proxy server on a free port of its own
+                           (its address goes into the app's proxy account)
   --help                   show this text
 )";
 
@@ -46,6 +50,7 @@ struct Options {
   std::string password = "demo";
   std::vector<CarArg> cars;
   double powerKw = 7.4;
+  bool proxy = false;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -90,6 +95,10 @@ Options parseOptions(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       std::exit(0);
+    }
+    if (arg == "--proxy") {
+      o.proxy = true;
+      continue;
     }
     if (std::find(kWithValue.begin(), kWithValue.end(), arg) == kWithValue.end()) {
       usageError("unknown option " + arg);
@@ -141,6 +150,11 @@ int main(int argc, char** argv) {
     if (!options.settingsFile.empty()) cloud.writeSettingsFile(options.settingsFile);
     std::cout << "voltaro-sim: listening on " << cloud.baseUrl() << " (login " << options.user
               << ", cars " << vins << ")" << std::endl;
+    std::unique_ptr<voltaro::sim::ProxyServer> proxy;
+    if (options.proxy) {
+      proxy = std::make_unique<voltaro::sim::ProxyServer>();
+      std::cout << "voltaro-sim: proxy server on " << proxy->baseUrl() << std::endl;
+    }
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/json_form.h"
+#include "sim/car_cloud.h"
+
+namespace voltaro::sim {
+
+// The requests the simulated proxy server tells apart; faults are set per route or for all.
+enum class ProxyRoute {
+  Login,           // POST /api/login
+  Register,        // POST /api/autoregister
+  GetProfile,      // GET /api/autoprofile/{id}
+  PutProfile,      // PUT /api/autoprofile/{id}/full
+  PatchConfig,     // PATCH /api/autoprofile/{id}/config
+  PatchAutoInfos,  // PATCH /api/autoprofile/{id}/autoinfos
+  GetUserIds,      // GET /api/getuserdata
+  DeleteProfile,   // DELETE /api/getuserdata/{id}
+  DeleteUser,      // DELETE /api/deleteuser
+  ApiKey,          // PATCH /api/user/apikey
+  ChangePassword,  // PUT /api/auth/password
+  SyncToken,       // PATCH /api/user/sync-token
+  ResetToken,      // PATCH /api/user/reset-token
+};
+
+// One account as the server keeps it (without its password, which is stored hashed).
+struct ProxyAccount {
+  std::string userName;
+  // The car login it was registered with; null for an account added by a test.
+  Json registration;
+  std::string apiKey;  // the last one uploaded; empty when none
+  // The last notification settings uploaded through sync-token and reset-token.
+  std::optional<Json> notificationSync;
+  std::optional<Json> notificationReset;
+};
+
+// The proxy server's REST API in memory: accounts with salted SHA-256 password hashes, bearer
+// tokens that expire on the shared clock, the car profiles of each account as the JSON the
+// client sent, a minimum client build (426 below it), faults on demand and a request log.
+// Serves plain HTTP on 127.0.0.1 from its own threads; every member may be called from another
+// thread while it serves. Faults reuse the car cloud's kinds: HttpStatus (an HTML page),
+// NotJson (200 with HTML), MissingAttribute (a top-level key taken out of the JSON answer, e.g.
+// "token" of a login) and Stall.
+class ProxyServer {
+ public:
+  static constexpr const char* kHost = "127.0.0.1";
+  static constexpr const char* kUserExists = "Benutzer existiert bereits.";
+
+  // Listens on `port`, or on a free one when it is 0; throws std::runtime_error when it cannot.
+  explicit ProxyServer(int port = 0);
+  ~ProxyServer();  // releases stalled requests and stops serving
+  ProxyServer(const ProxyServer&) = delete;
+  ProxyServer& operator=(const ProxyServer&) = delete;
+
+  int port() const;
+  std::string baseUrl() const;  // "http://127.0.0.1:PORT", no slash at the end
+
+  // Adds an account as a registration would, without a registration record; throws
+  // std::invalid_argument when the user name is taken.
+  void addAccount(const std::string& userName, const std::string& password);
+  std::optional<ProxyAccount> account(const std::string& userName) const;
+  std::vector<std::string> userNames() const;
+  bool passwordMatches(const std::string& userName, const std::string& password) const;
+
+  // The account's profiles: ids in the order of first upload, and each as stored.
+  std::vector<std::string> profileIds(const std::string& userName) const;
+  std::optional<Json> profile(const std::string& userName, const std::string& id) const;
+  // Stores `profile` under its "id" as an upload would; throws std::out_of_range for an
+  // unknown user.
+  void putProfile(const std::string& userName, const Json& profile);
+
+  // Requests whose "x-client-build" is below this (a missing or non-numeric header counts as
+  // 0) get 426. Default 0: every build is served.
+  void setMinClientBuild(long long build);
+  // How long a login token is valid on the shared clock; default one hour.
+  void setTokenLifetime(std::chrono::seconds lifetime);
+
+  // A fault replaces the previous one of its route (or the one for all routes); a route's
+  // own fault wins over the one for all. Changing or clearing a fault releases the requests
+  // stalled on it.
+  void setFault(ProxyRoute route, Fault fault);
+  void setFaultForAll(Fault fault);
+  void clearFault(ProxyRoute route);
+  void clearFaults();
+
+  // Stops listening (connections are refused; stalled requests are released with a 503) and
+  // listens again on the same port.
+  void refuseConnections();
+  void acceptConnections();
+  bool listening() const;
+
+  std::vector<LoggedRequest> requests() const;
+  void clearRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace voltaro::sim

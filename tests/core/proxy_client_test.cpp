@@ -1,0 +1,418 @@
+// The proxy server client against the simulated proxy server on 127.0.0.1, on a manual clock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/globals.h"
+#include "core/proxy/api_service.h"
+#include "core/support/block_on.h"
+#include "core/support/clock.h"
+#include "core/support/http.h"
+#include "core/support/settings.h"
+#include "sim/proxy_server.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/temp_data_dir.h"
+
+namespace voltaro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* kUser = "owner@example.com";
+constexpr const char* kPassword = "Geheim-1";
+constexpr const char* kBuild = "176";
+constexpr const char* kCommunicationError = "Fehler bei der Kommunikation mit dem Server: ";
+constexpr const char* kNotLoggedIn = "Nicht angemeldet. Kein Token vorhanden.";
+
+class ProxyClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock::install(clock_);
+    installServiceSettings(ServiceSettings::defaults());
+    server = std::make_unique<sim::ProxyServer>();
+    server->addAccount(kUser, kPassword);
+
+    globals().appBuildNumber = kBuild;
+    auto account = std::make_shared<ProxyServerGlobalConfig>(ProxyServerGlobalConfig::create());
+    account->dbAdresse = server->baseUrl();
+    account->dbUserName = kUser;
+    account->dbPasswort = kPassword;
+    globals().proxyServerGlobalConfig = account;
+    globals().lokaleDaten = std::make_shared<LokaleDaten>(LokaleDaten::create());
+    profile = AutoProfile::createShared();
+    profile->id = "VF1PROXY000000001";
+    globals().autoProfiles.push_back(profile);
+    service = std::make_unique<ApiService>(storage, SimpleDataBaseService::instance());
+  }
+  void TearDown() override {
+    service.reset();
+    server.reset();
+    installServiceSettings(ServiceSettings::defaults());
+    clock::install(nullptr);
+  }
+
+  static Result run(QCoro::Task<Result> task) { return blockOn(std::move(task)); }
+
+  std::vector<sim::LoggedRequest> requestsTo(const std::string& method,
+                                             const std::string& pathPart) const {
+    std::vector<sim::LoggedRequest> out;
+    for (const auto& r : server->requests()) {
+      if (r.method == method && r.target.find(pathPart) != std::string::npos) out.push_back(r);
+    }
+    return out;
+  }
+  size_t logins() const { return requestsTo("POST", "/api/login").size(); }
+  std::optional<std::string> storedToken() {
+    const auto it = storage.entries().find(std::string(kJwtTokenKey));
+    return it == storage.entries().end() ? std::nullopt : std::optional(it->second);
+  }
+
+  std::shared_ptr<ManualClock> clock_ =
+      std::make_shared<ManualClock>(DateTime::fromLocal(2026, 3, 10, 9, 0));
+  testing::TempDataDir dir;
+  InMemorySecureStorage storage;
+  std::unique_ptr<sim::ProxyServer> server;
+  std::shared_ptr<AutoProfile> profile;
+  std::unique_ptr<ApiService> service;
+};
+
+TEST_F(ProxyClientTest, PlaceholderAddressAnswersWithoutSendingAnything) {
+  globals().proxyServerGlobalConfig->dbAdresse = serviceSettings().proxyPlaceholderAddress;
+  const AutoProfile p = *profile;
+  const BenachrichtigungConfig config = BenachrichtigungConfig::create();
+  DaciaAnmeldedaten anmeldedaten = DaciaAnmeldedaten::create();
+  anmeldedaten.daciaName = "new@example.com";
+  anmeldedaten.daciaPasswort = "pw";
+  const std::vector<std::pair<const char*, std::function<QCoro::Task<Result>(ApiService&)>>>
+      operations = {
+          {"getAutoProfile", [&](ApiService& s) { return s.getAutoProfile(p.id); }},
+          {"putAutoProfile", [&](ApiService& s) { return s.putAutoProfile(p); }},
+          {"updateClientToProxyAutoInfos",
+           [&](ApiService& s) { return s.updateClientToProxyAutoInfos(p.id, p.autoInfos); }},
+          {"updateClientToProxyConfig",
+           [&](ApiService& s) { return s.updateClientToProxyConfig(p.id, p.clientToProxy()); }},
+          {"updateBenachrichtigungConfig",
+           [&](ApiService& s) { return s.updateBenachrichtigungConfig(config); }},
+          {"resetBenachrichtigungConfig",
+           [&](ApiService& s) { return s.resetBenachrichtigungConfig(config); }},
+          {"getUserIds", [](ApiService& s) { return s.getUserIds(); }},
+          {"deleteAuto", [&](ApiService& s) { return s.deleteAuto(p.id); }},
+          {"updateApiKey", [](ApiService& s) { return s.updateApiKey("key"); }},
+          {"changePassword", [](ApiService& s) { return s.changePassword("neu", "alt"); }},
+          {"deleteUser", [](ApiService& s) { return s.deleteUser(); }},
+          {"loginUser", [](ApiService& s) { return s.loginUser(kUser, kPassword); }},
+          // Without a client there is nothing to register with either.
+          {"registerDaciaUser", [&](ApiService& s) { return s.registerDaciaUser(anmeldedaten); }},
+      };
+  for (const auto& [name, operation] : operations) {
+    const Result r = run(operation(*service));
+    EXPECT_FALSE(r.success) << name;
+    EXPECT_EQ(r.message, "Proxy oder Standard-URL") << name;
+    EXPECT_EQ(service->api(), nullptr) << name;
+  }
+  EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(ProxyClientTest, LoginIsReusedFor720Seconds) {
+  struct Case {
+    int secondsLater;
+    size_t logins;
+  };
+  for (const Case c : {Case{300, 1}, Case{720, 1}, Case{721, 2}, Case{13 * 60, 2}}) {
+    SCOPED_TRACE(c.secondsLater);
+    service = std::make_unique<ApiService>(storage, SimpleDataBaseService::instance());
+    server->clearRequests();
+    ASSERT_TRUE(run(service->putAutoProfile(*profile)).success);
+    EXPECT_EQ(globals().lokaleDaten->tokenTime, clock::now());
+    const auto saved = blockOn(SimpleDataBaseService::instance().loadLokaleDaten());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->tokenTime, clock::now()) << "the login time is saved";
+
+    clock_->advanceSeconds(c.secondsLater);
+    const Result r = run(service->getAutoProfile(profile->id));
+    ASSERT_TRUE(r.success) << r.error.value_or("");
+    EXPECT_EQ(logins(), c.logins);
+    EXPECT_EQ(requestsTo("GET", "/api/autoprofile/").size(), 1u);
+  }
+}
+
+TEST_F(ProxyClientTest, DeleteUserLogsInAnewEvenAfterTenSeconds) {
+  ASSERT_TRUE(run(service->getUserIds()).success);
+  clock_->advanceSeconds(10);
+  const Result r = run(service->deleteUser());
+  ASSERT_TRUE(r.success) << r.error.value_or("");
+  EXPECT_EQ(r.message, "Benutzerkonto erfolgreich gelöscht.");
+  EXPECT_EQ(logins(), 2u);
+  EXPECT_FALSE(server->account(kUser).has_value());
+  EXPECT_FALSE(service->api()->token.has_value());
+  EXPECT_TRUE(storage.entries().empty());
+}
+
+TEST_F(ProxyClientTest, DeleteUserFailuresKeepTheLogin) {
+  server->setFault(sim::ProxyRoute::DeleteUser, sim::Fault::httpStatus(500));
+  const Result refused = run(service->deleteUser());
+  EXPECT_FALSE(refused.success);
+  EXPECT_EQ(refused.error, "Fehler beim Löschen des Benutzerkontos");
+  EXPECT_TRUE(server->account(kUser).has_value());
+  EXPECT_TRUE(storedToken().has_value());
+
+  // A transfer that never completes is no answer: it reaches the caller.
+  server->setFault(sim::ProxyRoute::DeleteUser, sim::Fault::stall());
+  ServiceSettings shortTimeout = ServiceSettings::defaults();
+  shortTimeout.httpTimeoutSeconds = 1;
+  installServiceSettings(shortTimeout);
+  EXPECT_THROW(run(service->deleteUser()), http::TransportError);
+  EXPECT_TRUE(storedToken().has_value());
+}
+
+TEST_F(ProxyClientTest, OutdatedBuildGetsVersionUpdateRequiredAndTwoLogLines) {
+  server->setMinClientBuild(177);
+  const Result r = run(service->getAutoProfile(profile->id));
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.errorCode, "VERSION_UPDATE_REQUIRED");
+  ASSERT_TRUE(r.error.has_value());
+  EXPECT_THAT(*r.error, HasSubstr("Build 177"));
+  const auto& log = globals().autoProfiles.front()->logging.verbindungen;
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_THAT(log[1], EndsWith(" VERSION_UPDATE_REQUIRED"));
+  EXPECT_THAT(log[0], EndsWith(" " + *r.error));
+  EXPECT_TRUE(requestsTo("GET", "/api/autoprofile/").empty());
+
+  // Its own build is enough; the header is compared as a number.
+  server->setMinClientBuild(176);
+  EXPECT_TRUE(run(service->loginUser(kUser, kPassword)).success);
+  globals().appBuildNumber = "99";
+  server->setMinClientBuild(100);
+  EXPECT_EQ(run(service->loginUser(kUser, kPassword)).errorCode, "VERSION_UPDATE_REQUIRED");
+}
+
+TEST_F(ProxyClientTest, RequestsCarryBuildContentTypeAndBearerToken) {
+  const Result login = run(service->putAutoProfile(*profile));
+  ASSERT_TRUE(login.success);
+  ASSERT_TRUE(run(service->getAutoProfile(profile->id)).success);
+  const auto requests = server->requests();
+  ASSERT_EQ(requests.size(), 3u);
+  const std::string bearer = "Bearer " + *service->api()->token;
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.method + " " + r.target);
+    EXPECT_EQ(r.header("x-client-build"), kBuild);
+    EXPECT_EQ(r.header("Accept"), "application/json");
+    const bool withBody = r.method != "GET";
+    EXPECT_EQ(r.header("Content-Type"),
+              withBody ? "application/json; charset=utf-8" : "application/json");
+    EXPECT_EQ(r.header("Authorization"), r.target == "/api/login" ? "" : bearer);
+  }
+  EXPECT_EQ(Json::parse(requests[0].body), (Json{{"username", kUser}, {"password", kPassword}}));
+  EXPECT_EQ(storedToken(), service->api()->token) << "the token is kept in the secure store";
+}
+
+TEST_F(ProxyClientTest, LoginWithoutTokenKeepsThePreviousOne) {
+  Api api(server->baseUrl(), kBuild, storage);
+  const Result first = blockOn(api.loginUser(kUser, kPassword));
+  ASSERT_TRUE(first.success);
+  EXPECT_EQ(first.message, "Anmeldung erfolgreich.");
+  ASSERT_TRUE(first.token.has_value());
+
+  server->setFault(sim::ProxyRoute::Login, sim::Fault::missingAttribute("token").times(1));
+  const Result second = blockOn(api.loginUser(kUser, kPassword));
+  EXPECT_FALSE(second.success);
+  EXPECT_EQ(second.error, "Kein Token in der Login-Antwort erhalten.");
+  EXPECT_EQ(api.token, first.token);
+  EXPECT_EQ(storedToken(), first.token);
+
+  const Result wrong = blockOn(api.loginUser(kUser, "falsch"));
+  EXPECT_FALSE(wrong.success);
+  EXPECT_EQ(wrong.error, "Benutzername oder Passwort falsch.");
+  EXPECT_EQ(api.token, first.token);
+}
+
+TEST_F(ProxyClientTest, FailedProfileReadsGiveTheirTexts) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string error;   // the whole text, or its start when `detail` is set
+    std::string detail;  // part of the exception text after the prefix
+  };
+  const std::vector<Case> cases = {
+      {"unknown id", [] {}, "AutoProfil " + profile->id + " nicht gefunden.", ""},
+      {"502 with an HTML page",
+       [&] { server->setFault(sim::ProxyRoute::GetProfile, sim::Fault::httpStatus(502)); },
+       kCommunicationError, "parse_error"},
+      {"200 that is not JSON",
+       [&] { server->setFault(sim::ProxyRoute::GetProfile, sim::Fault::notJson()); },
+       kCommunicationError, "parse_error"},
+      {"200 that is no profile",
+       [&] {
+         server->putProfile(kUser, Json{{"id", profile->id}});
+       },
+       kCommunicationError, "autoInfos"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->clearFaults();
+    c.arrange();
+    const Result r = run(service->getAutoProfile(profile->id));
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.profile, nullptr);
+    ASSERT_TRUE(r.error.has_value());
+    if (c.detail.empty()) {
+      EXPECT_EQ(*r.error, c.error);
+    } else {
+      EXPECT_THAT(*r.error, StartsWith(c.error));
+      EXPECT_THAT(r.error->substr(c.error.size()), HasSubstr(c.detail));
+    }
+  }
+
+  server->refuseConnections();
+  const Result refused = run(service->getAutoProfile(profile->id));
+  EXPECT_THAT(refused.error.value_or(""), StartsWith(kCommunicationError));
+  server->acceptConnections();
+}
+
+TEST_F(ProxyClientTest, ApiKeyAndDeleteAutoAcceptAnEmptyAnswer) {
+  const Result key = run(service->updateApiKey("A1b2C3"));
+  ASSERT_TRUE(key.success) << key.error.value_or("");
+  EXPECT_EQ(key.message, "API-Key erfolgreich übertragen.");
+  EXPECT_EQ(server->account(kUser)->apiKey, "A1b2C3");
+  EXPECT_EQ(Json::parse(requestsTo("PATCH", "/api/user/apikey").at(0).body),
+            (Json{{"apiKey", "A1b2C3"}}));
+
+  ASSERT_TRUE(run(service->putAutoProfile(*profile)).success);
+  storage.entries()["other"] = "value";
+  const Result deleted = run(service->deleteAuto(profile->id));
+  ASSERT_TRUE(deleted.success) << deleted.error.value_or("");
+  EXPECT_EQ(deleted.message, "Auto erfolgreich gelöscht.");
+  EXPECT_TRUE(server->profileIds(kUser).empty());
+  EXPECT_FALSE(service->api()->token.has_value());
+  EXPECT_TRUE(storage.entries().empty());
+
+  // Logged out until the next fresh login.
+  const Result after = run(service->getUserIds());
+  EXPECT_EQ(after.error, kNotLoggedIn);
+  EXPECT_EQ(logins(), 1u);
+  clock_->advanceSeconds(721);
+  const Result later = run(service->getUserIds());
+  ASSERT_TRUE(later.success);
+  EXPECT_EQ(later.vins, std::vector<std::string>{});
+}
+
+TEST_F(ProxyClientTest, ChangePasswordSendsOldAndNewUnderTheirNames) {
+  const Result changed = run(service->changePassword("Neu-2", kPassword));
+  ASSERT_TRUE(changed.success) << changed.error.value_or("");
+  EXPECT_EQ(changed.message, "Passwort geändert.");
+  const auto sent = requestsTo("PUT", "/api/auth/password");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Json::parse(sent[0].body),
+            (Json{{"oldPassword", kPassword}, {"newPassword", "Neu-2"}}));
+  EXPECT_TRUE(server->passwordMatches(kUser, "Neu-2"));
+  EXPECT_FALSE(server->passwordMatches(kUser, kPassword));
+
+  const Result wrong = run(service->changePassword("Neu-3", "falsch"));
+  EXPECT_FALSE(wrong.success);
+  EXPECT_EQ(wrong.error, "Das alte Passwort ist falsch.");
+  EXPECT_TRUE(server->passwordMatches(kUser, "Neu-2"));
+}
+
+TEST_F(ProxyClientTest, ProfileRoundTripsAndPartialUpdatesUnderAnEncodedId) {
+  profile->id = "VF1 X/ä";
+  profile->daciaAnmeldedaten.autoName = "Kleiner Grüner";
+  profile->autoInfos.batteryStatus.batteryLevel = 63;
+  profile->config.loglaenge = 120;
+  const Json sent = profile->toJson();
+
+  const Result put = run(service->putAutoProfile(*profile));
+  ASSERT_TRUE(put.success) << put.error.value_or("");
+  EXPECT_EQ(requestsTo("PUT", "/full").at(0).target, "/api/autoprofile/VF1%20X%2F%C3%A4/full");
+  EXPECT_EQ(server->profile(kUser, profile->id), sent);
+  const Result got = run(service->getAutoProfile(profile->id));
+  ASSERT_TRUE(got.success) << got.error.value_or("");
+  ASSERT_NE(got.profile, nullptr);
+  EXPECT_EQ(jsonText(got.profile->toJson()), jsonText(sent));
+  const Result ids = run(service->getUserIds());
+  EXPECT_EQ(ids.vins, std::vector<std::string>{profile->id});
+
+  // The settings upload merges into the stored profile, the status upload replaces autoInfos.
+  AutoProfile changed = *profile;
+  changed.config.loglaenge = 77;
+  changed.autoInfos.batteryStatus.batteryLevel = 80;
+  ASSERT_TRUE(run(service->updateClientToProxyConfig(changed.id, changed.clientToProxy())).success);
+  const Result merged = run(service->getAutoProfile(profile->id));
+  ASSERT_NE(merged.profile, nullptr);
+  EXPECT_EQ(merged.profile->config.loglaenge, 77);
+  EXPECT_EQ(merged.profile->autoInfos.batteryStatus.batteryLevel, 63);
+  ASSERT_TRUE(run(service->updateClientToProxyAutoInfos(changed.id, changed.autoInfos)).success);
+  EXPECT_EQ(run(service->getAutoProfile(profile->id)).profile->autoInfos.batteryStatus.batteryLevel,
+            80);
+
+  // A settings upload for a car the server has not seen creates a readable profile.
+  AutoProfile other = AutoProfile::create();
+  other.id = "VF1OTHER";
+  other.config.loglaenge = 33;
+  ASSERT_TRUE(run(service->updateClientToProxyConfig(other.id, other.clientToProxy())).success);
+  const Result created = run(service->getAutoProfile(other.id));
+  ASSERT_TRUE(created.success) << created.error.value_or("");
+  EXPECT_EQ(created.profile->config.loglaenge, 33);
+  EXPECT_THAT(server->profileIds(kUser), ElementsAre(profile->id, "VF1OTHER"));
+
+  const Result unknown = run(service->updateClientToProxyAutoInfos("VF1NONE", other.autoInfos));
+  EXPECT_FALSE(unknown.success);
+  EXPECT_EQ(unknown.error, "AutoProfil VF1NONE nicht gefunden.");
+}
+
+TEST_F(ProxyClientTest, NotificationSettingsAreStoredPerRoute) {
+  BenachrichtigungConfig config = BenachrichtigungConfig::create();
+  config.fcmToken = "device-1";
+  config.benachrichtigeBeiAkkuVoll = true;
+  const Result synced = run(service->updateBenachrichtigungConfig(config));
+  ASSERT_TRUE(synced.success) << synced.error.value_or("");
+  EXPECT_EQ(synced.message, "Benachrichtigungseinstellungen gespeichert.");
+  config.benachrichtigeBeiAkkuVoll = false;
+  const Result reset = run(service->resetBenachrichtigungConfig(config));
+  ASSERT_TRUE(reset.success) << reset.error.value_or("");
+  const auto account = server->account(kUser);
+  EXPECT_EQ(account->notificationReset, config.toJson());
+  ASSERT_TRUE(account->notificationSync.has_value());
+  EXPECT_EQ(account->notificationSync->at("benachrichtigeBeiAkkuVoll"), true);
+}
+
+TEST_F(ProxyClientTest, PathsAreAppendedToTheAddressAsItStands) {
+  globals().proxyServerGlobalConfig->dbAdresse = server->baseUrl() + "/proxy";
+  const Result r = run(service->getUserIds());
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.error, "Nicht gefunden: POST /proxy/api/login");
+  ASSERT_EQ(server->requests().size(), 1u);
+  EXPECT_EQ(server->requests()[0].target, "/proxy/api/login");
+}
+
+TEST_F(ProxyClientTest, RegistrationLogsInWithTheCarLoginAndRefusesASecond) {
+  DaciaAnmeldedaten anmeldedaten = DaciaAnmeldedaten::create();
+  anmeldedaten.daciaName = "new@example.com";
+  anmeldedaten.daciaPasswort = "Auto-Passwort";
+  anmeldedaten.vin = "VF1NEW";
+  globals().proxyServerGlobalConfig->dbUserName = anmeldedaten.daciaName;
+  globals().proxyServerGlobalConfig->dbPasswort = anmeldedaten.daciaPasswort;
+
+  const Result r = run(service->registerDaciaUser(anmeldedaten));
+  ASSERT_TRUE(r.success) << r.error.value_or("");
+  ASSERT_TRUE(r.token.has_value());
+  EXPECT_EQ(service->api()->token, r.token);
+  EXPECT_EQ(logins(), 2u) << "the stored account first, then the registered one";
+  const auto registered = requestsTo("POST", "/api/autoregister");
+  ASSERT_EQ(registered.size(), 1u);
+  EXPECT_EQ(registered[0].header("Authorization"), "");
+  EXPECT_EQ(registered[0].body, jsonText(anmeldedaten.toJson()));
+  EXPECT_TRUE(server->passwordMatches("new@example.com", "Auto-Passwort"));
+  EXPECT_EQ(server->account("new@example.com")->registration.at("vin"), "VF1NEW");
+
+  const Result again = run(service->registerDaciaUser(anmeldedaten));
+  EXPECT_FALSE(again.success);
+  EXPECT_EQ(again.error, "Benutzer existiert bereits.");
+  EXPECT_EQ(logins(), 3u) << "only the initial login; none after a refused registration";
+}
+
+}  // namespace
+}  // namespace voltaro
