@@ -44,8 +44,9 @@ bool SimCar::charging() const {
   return plugged_ && !paused_ && level_ < 100.0 && powerKw_ > 0.0;
 }
 
+// Like the car, a plugged-in car estimates the time to full also while its charge is paused.
 int SimCar::remainingMinutes() const {
-  if (!charging()) return 0;
+  if (!plugged_ || level_ >= 100.0 || powerKw_ <= 0.0) return 0;
   const double kwhMissing = (100.0 - level_) / 100.0 * kCapacityKwh;
   return static_cast<int>(std::ceil(kwhMissing / powerKw_ * 60.0));
 }

@@ -1,5 +1,7 @@
 #include "core/automation/auswertungen.h"
 
+#include "core/automation/takt.h"
+
 #include <string>
 
 #include "core/automation/lademanagement.h"
@@ -105,7 +107,7 @@ QCoro::Task<> Auswertungen::auswertungKlimamanagement() {
   // Re-starts of a running request. The counter goes down before the start is sent, so a
   // rejected re-start is not repeated.
   if (globals().client == Programmart::PC && a.anzahlKlimaAufrufeCounter > 0 &&
-      a.klimaDatumZeitStart2.isBefore(now)) {
+      faelligImTakt(a.klimaDatumZeitStart2, now)) {
     a.klimaDatumZeitStart2 = now.addSeconds(kKlimaNachstartSekunden);
     a.anzahlKlimaAufrufeCounter -= 1;
     co_await save();

@@ -148,11 +148,11 @@ TEST_F(AuswertungenTest, ImmediateStartAndItsRestarts) {
     Programmart role;
     std::vector<int> minutes;  // when the car received a start
   };
-  // Evaluated once a minute; a re-start is due strictly after its 720 s, so at the
-  // evaluation 13 minutes after the previous start.
+  // Evaluated once a minute; a re-start falls to the tick that meets its 720 s, so the
+  // starts come 12 minutes apart.
   const Case cases[] = {
       {"one start", 1, Programmart::PC, {0}},
-      {"three starts", 3, Programmart::PC, {0, 13, 26}},
+      {"three starts", 3, Programmart::PC, {0, 12, 24}},
       {"three starts, not yet role PC", 3, Programmart::Client, {0}},
   };
   for (const Case& c : cases) {

@@ -282,7 +282,7 @@ TEST_F(CarCloudTest, BatteryChargesPausesAndResumesOnTheSharedClock) {
   b = battery();
   EXPECT_EQ(b.batteryLevel, 77);
   EXPECT_EQ(b.chargingStatus, 0.0);
-  EXPECT_EQ(b.chargingRemainingTime, 0);
+  EXPECT_EQ(b.chargingRemainingTime, 49) << "a paused car still estimates the time to full";
   EXPECT_EQ(b.plugStatus, 1);
 
   EXPECT_EQ(command(s, "charge/pause-resume", kResumeBody), 200);

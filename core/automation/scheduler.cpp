@@ -1,0 +1,76 @@
+#include "core/automation/scheduler.h"
+
+#include <QCoro/QCoroTimer>
+
+#include "core/automation/sequenzmanager.h"
+#include "core/globals.h"
+#include "core/support/clock.h"
+#include "core/support/log_categories.h"
+
+namespace voltaro {
+
+MinuteScheduler::MinuteScheduler(Job job) : job_(std::move(job)) {
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    armForNextMinute();
+    fire();
+  });
+}
+
+void MinuteScheduler::start() {
+  armForNextMinute();
+}
+
+void MinuteScheduler::stop() {
+  timer_.stop();
+}
+
+void MinuteScheduler::armForNextMinute() {
+  const std::int64_t micros = clock::current().nowMicros();
+  const std::int64_t intoMinute = micros % DateTime::kMicrosPerMinute;
+  const std::int64_t untilNext = DateTime::kMicrosPerMinute - intoMinute;
+  // A few milliseconds late rather than early, so the run sees the new minute.
+  timer_.start(static_cast<int>(untilNext / 1000) + 5);
+}
+
+void MinuteScheduler::fire() {
+  if (busy_) {
+    pending_ = true;
+    return;
+  }
+  runWhilePending();
+}
+
+QCoro::Task<> MinuteScheduler::runWhilePending() {
+  busy_ = true;
+  do {
+    pending_ = false;
+    std::string failure;
+    try {
+      co_await job_();
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      qCWarning(lcCycle).noquote()
+          << "run of this minute ended early:" << QString::fromStdString(failure);
+    }
+  } while (pending_);
+  busy_ = false;
+}
+
+QCoro::Task<> MinuteScheduler::idle() {
+  while (busy_) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+}
+
+std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager) {
+  auto scheduler = std::make_unique<MinuteScheduler>([manager]() -> QCoro::Task<> {
+    const auto profiles = globals().autoProfiles;
+    for (const auto& profile : profiles) co_await manager->ablauf(profile);
+  });
+  scheduler->start();
+  return scheduler;
+}
+
+}  // namespace voltaro

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace voltaro {
+
+class SequenzManager;
+
+// Runs a job at the start of every minute of the local clock. Runs never overlap: a minute
+// that falls due while the job still runs is remembered (at most one) and run right after it;
+// further missed minutes are dropped. An exception that escapes a run is reported and the
+// next minute runs normally.
+class MinuteScheduler {
+ public:
+  using Job = std::function<QCoro::Task<>()>;
+
+  explicit MinuteScheduler(Job job);
+
+  // Arms the timer for the next start of a minute (and every one after it).
+  void start();
+  void stop();
+
+  // A minute has begun: runs the job, or remembers one run while it is busy. The timer calls
+  // this; a simulation on virtual time calls it itself.
+  void fire();
+
+  bool busy() const { return busy_; }
+  // Finishes when no run is going on or waiting.
+  QCoro::Task<> idle();
+
+ private:
+  QCoro::Task<> runWhilePending();
+  void armForNextMinute();
+
+  Job job_;
+  QTimer timer_;
+  bool busy_ = false;
+  bool pending_ = false;
+};
+
+// The minute tick of the program: every minute, one pass of the cycle for every car in list
+// order (the list as it is when the minute's run starts).
+std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager);
+
+}  // namespace voltaro

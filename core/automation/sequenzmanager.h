@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+#include "core/records/autoprofile.h"
+#include "core/storage/auto_profile_repository.h"
+
+namespace voltaro {
+
+// One pass of the minute cycle for one car: decides from six triggers whether the car must be
+// read now (a fetch is due, the charge limit should have been reached, a charge command is
+// due, a climate start was asked for, a sent command must be checked, a running climate must
+// be looked at), within a budget of five fetching passes per 720 seconds; runs the climate
+// evaluation on every pass. Holds no state: everything lives in the profile.
+class SequenzManager {
+ public:
+  static constexpr int kFensterSekunden = 720;
+  static constexpr int kMaxAbfragenProFenster = 5;
+  static constexpr int kVeraltetNachZyklusPlusMinuten = 20;
+
+  explicit SequenzManager(AutoProfileRepository& repository) : repository_(repository) {}
+  // The manager on the shared repository.
+  static QCoro::Task<std::shared_ptr<SequenzManager>> create();
+
+  QCoro::Task<> ablauf(std::shared_ptr<AutoProfile> profile);
+
+  // Whole minutes of charging still needed to reach the car's limit.
+  static int ladeDauer(const AutoProfile& profile);
+
+  // The climate start button's immediate evaluation (not for a proxy-served car), then a save.
+  QCoro::Task<> loadClientAutoProfileAuswertungAusfuehrung(std::shared_ptr<AutoProfile> profile);
+  // Charge evaluation, climate evaluation and statistics on the data at hand; no fetch.
+  QCoro::Task<> clientAuswertungAusfuehrung(std::shared_ptr<AutoProfile> profile);
+
+ private:
+  QCoro::Task<LokaleProfileDaten> lokaleProfileDaten(std::shared_ptr<AutoProfile> profile);
+
+  AutoProfileRepository& repository_;
+};
+
+}  // namespace voltaro

@@ -1,0 +1,229 @@
+// The minute cycle end to end: the real start-up, repository, cloud client and automation
+// against the simulated car cloud, on virtual time (a night plays in seconds).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/app_initializer_service.h"
+#include "core/automation/scheduler.h"
+#include "core/automation/sequenzmanager.h"
+#include "core/globals.h"
+#include "core/support/block_on.h"
+#include "core/support/clock.h"
+#include "sim/car_cloud.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/temp_data_dir.h"
+
+namespace voltaro {
+namespace {
+
+constexpr const char* kEmail = "owner@example.com";
+constexpr const char* kVin = "VF1NIGHT000000001";
+
+class CycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock::install(clock_);
+    cloud = std::make_unique<sim::CarCloud>();
+    cloud->addAccount(kEmail, "geheim");
+    cloud->addCar(kEmail, kVin, 50, true);
+    ServiceSettings settings = cloud->settings();
+    settings.httpTimeoutSeconds = 2;
+    installServiceSettings(settings);
+  }
+  void TearDown() override {
+    scheduler.reset();
+    cloud.reset();
+    installServiceSettings(ServiceSettings::defaults());
+    clock::install(nullptr);
+  }
+
+  // Stores the car as a signed-up user left it, starts the program and the cycle (role PC).
+  void startWith(const std::function<void(AutoProfile&)>& configure = {}) {
+    auto p = AutoProfile::createShared();
+    p->id = kVin;
+    p->daciaAnmeldedaten.vin = kVin;
+    p->daciaAnmeldedaten.daciaName = kEmail;
+    p->daciaAnmeldedaten.daciaPasswort = "geheim";
+    if (configure) configure(*p);
+    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+    SimpleDataBaseService::reset();
+    blockOn(AppInitializerService::startUp(dir.root(), storage));
+    globals().client = Programmart::PC;
+    manager = blockOn(SequenzManager::create());
+    scheduler = std::make_unique<MinuteScheduler>([this]() -> QCoro::Task<> {
+      const auto profiles = globals().autoProfiles;
+      for (const auto& profile : profiles) co_await manager->ablauf(profile);
+    });
+    cloud->clearRequests();
+  }
+  std::shared_ptr<AutoProfile> car() const { return globals().autoProfiles.front(); }
+
+  // Lets `minutes` minutes pass, each with its tick.
+  void runMinutes(int minutes) {
+    for (int i = 0; i < minutes; ++i) {
+      clock_->advanceMinutes(1);
+      scheduler->fire();
+      blockOn(scheduler->idle());
+    }
+  }
+
+  // Times of the car's battery reads: one per fetching pass.
+  std::vector<DateTime> contacts() const {
+    std::vector<DateTime> out;
+    for (const auto& r : cloud->requests()) {
+      if (r.target.find("/battery-status") != std::string::npos) out.push_back(r.at);
+    }
+    return out;
+  }
+  int maxContactsIn720s() const {
+    const auto times = contacts();
+    int most = 0;
+    for (size_t i = 0; i < times.size(); ++i) {
+      int n = 0;
+      for (size_t k = i; k < times.size() && times[k].secondsSince(times[i]) < 720; ++k) ++n;
+      most = std::max(most, n);
+    }
+    return most;
+  }
+  std::vector<sim::ReceivedCommand> commands(const std::string& action) const {
+    std::vector<sim::ReceivedCommand> out;
+    for (const auto& c : cloud->commands(kVin)) {
+      if (c.action == action) out.push_back(c);
+    }
+    return out;
+  }
+
+  std::shared_ptr<ManualClock> clock_ =
+      std::make_shared<ManualClock>(DateTime::fromLocal(2026, 12, 15, 20, 0, 30));
+  testing::TempDataDir dir;
+  InMemorySecureStorage storage;
+  std::unique_ptr<sim::CarCloud> cloud;
+  std::shared_ptr<SequenzManager> manager;
+  std::unique_ptr<MinuteScheduler> scheduler;
+};
+
+TEST_F(CycleTest, OvernightChargeAt7kWStopsAtTheLimit) {
+  cloud->setChargePower(kVin, 7.4);
+  startWith();
+  runMinutes(10 * 60);
+  const auto state = cloud->car(kVin);
+  EXPECT_FALSE(state.charging);
+  EXPECT_GE(state.batteryLevel, 80.0);
+  EXPECT_LE(state.batteryLevel, 81.0);
+  EXPECT_LE(maxContactsIn720s(), 5);
+}
+
+TEST_F(CycleTest, OvernightChargeAt2kWStopsAtTheLimit) {
+  cloud->setChargePower(kVin, 2.3);
+  startWith();
+  runMinutes(12 * 60);
+  const auto state = cloud->car(kVin);
+  EXPECT_FALSE(state.charging);
+  EXPECT_GE(state.batteryLevel, 80.0);
+  EXPECT_LE(state.batteryLevel, 81.0);
+  EXPECT_LE(maxContactsIn720s(), 5);
+}
+
+TEST_F(CycleTest, FinishByProgramEndsChargingWithinItsMargin) {
+  const DateTime programTime = DateTime::fromLocal(2026, 12, 16, 7, 0);
+  startWith([&](AutoProfile& p) {
+    p.ladeKlimaKonfig.ladeProgrammArt = LadeProgrammArt::Beenden_am;
+    p.ladeKlimaKonfig.ladenDatumZeit = programTime;
+  });
+  runMinutes(12 * 60);
+  const auto pauses = commands("pause");
+  ASSERT_FALSE(pauses.empty());
+  const DateTime stopped = pauses.back().at;
+  EXPECT_FALSE(stopped.isBefore(programTime.addMinutes(-60))) << stopped.toIso();
+  EXPECT_FALSE(stopped.isAfter(programTime)) << stopped.toIso();
+  EXPECT_GE(cloud->car(kVin).batteryLevel, 80.0);
+}
+
+TEST_F(CycleTest, ClimateStartsThreeTimesTwelveMinutesApart) {
+  cloud->setPlugged(kVin, false);
+  startWith([](AutoProfile& p) { p.ladeKlimaKonfig.anzahlKlimaAufrufe = 3; });
+  car()->ladeKlimaKonfig.klimaSofortStarten = true;
+  runMinutes(40);
+  const auto starts = commands("hvac-start");
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(starts[1].at.minutesSince(starts[0].at), 12);
+  EXPECT_EQ(starts[2].at.minutesSince(starts[1].at), 12);
+}
+
+TEST_F(CycleTest, EveryTriggerFiringStillKeepsFiveContactsPer720Seconds) {
+  startWith([](AutoProfile& p) { p.config.zyklus = 1; });
+  for (int minute = 0; minute < 60; ++minute) {
+    car()->ladeKlimaKonfig.buttonHoleAutoDaten = true;
+    car()->ladeKlimaKonfig.klimaSofortStarten = true;
+    runMinutes(1);
+  }
+  EXPECT_EQ(maxContactsIn720s(), 5);
+  EXPECT_GE(contacts().size(), 20u);
+}
+
+TEST_F(CycleTest, SentCommandIsCheckedOnTheNextTwoPasses) {
+  startWith();
+  runMinutes(1);  // first pass: reads the car
+  car()->ladeKlimaKonfig.stop = true;
+  runMinutes(1);  // the stop request is sent
+  ASSERT_EQ(commands("pause").size(), 1u);
+  const DateTime sent = commands("pause").front().at;
+  runMinutes(2);
+  const auto times = contacts();
+  const auto after = std::count_if(times.begin(), times.end(), [&](DateTime t) {
+    return t.isAfter(sent) && !t.isAfter(sent.addMinutes(2));
+  });
+  EXPECT_EQ(after, 2) << "one pass for the counted command, one for the check";
+}
+
+TEST_F(CycleTest, RestartAfterLongPauseStartsWithFreshWorkingState) {
+  startWith();
+  auto& a = car()->arbeitsdaten;
+  a.befehlLadenStopp = 2;
+  a.anzahlAbfragen = 5;
+  a.letztesSpeichern = clock::now().addMinutes(-(20 + 21));
+  runMinutes(1);
+  EXPECT_EQ(car()->arbeitsdaten.befehlLadenStopp, 0);
+  EXPECT_LE(car()->arbeitsdaten.anzahlAbfragen, 1);
+}
+
+TEST_F(CycleTest, ExternalRequestsWaitUntilAllowed) {
+  cloud->setPlugged(kVin, false);
+  startWith();
+  car()->extern_.ladenStart = true;
+  car()->extern_.ladenStop = true;
+  runMinutes(2);
+  EXPECT_TRUE(car()->extern_.ladenStart);
+  EXPECT_TRUE(car()->extern_.ladenStop);
+  EXPECT_EQ(car()->ladeKlimaKonfig.ladeProgrammArt, LadeProgrammArt::Kein_Programm);
+
+  car()->ladeKlimaKonfig.externErlaubt = true;
+  runMinutes(1);
+  EXPECT_FALSE(car()->extern_.ladenStart);
+  EXPECT_TRUE(car()->extern_.ladenStop) << "the stop waits for a later pass";
+  EXPECT_EQ(car()->ladeKlimaKonfig.ladeProgrammArt, LadeProgrammArt::Beginnen_am);
+  runMinutes(1);
+  EXPECT_FALSE(car()->extern_.ladenStop);
+}
+
+TEST_F(CycleTest, NetworkFailureOfACommandSkipsTheRestOfThatMinuteOnly) {
+  startWith();
+  auto second = AutoProfile::createShared();
+  second->id = "SECOND";
+  globals().autoProfiles.push_back(second);
+  runMinutes(1);
+  const DateTime secondSaved = second->arbeitsdaten.letztesSpeichern;
+
+  car()->ladeKlimaKonfig.stop = true;
+  cloud->setFault(sim::Route::ChargePauseResume, sim::Fault::stall().times(1));
+  runMinutes(1);  // the stop stalls until the transfer timeout: the minute's run ends early
+  EXPECT_EQ(second->arbeitsdaten.letztesSpeichern, secondSaved) << "second car skipped";
+  EXPECT_FALSE(scheduler->busy());
+
+  cloud->clearFaults();
+  runMinutes(1);
+  EXPECT_GT(second->arbeitsdaten.letztesSpeichern, secondSaved) << "next minute runs normally";
+}
+
+}  // namespace
+}  // namespace voltaro
