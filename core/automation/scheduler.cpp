@@ -64,11 +64,15 @@ QCoro::Task<> MinuteScheduler::idle() {
   while (busy_) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
-std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager) {
-  auto scheduler = std::make_unique<MinuteScheduler>([manager]() -> QCoro::Task<> {
+MinuteScheduler::Job passForEveryCar(std::shared_ptr<SequenzManager> manager) {
+  return [manager]() -> QCoro::Task<> {
     const auto profiles = globals().autoProfiles;
     for (const auto& profile : profiles) co_await manager->ablauf(profile);
-  });
+  };
+}
+
+std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager) {
+  auto scheduler = std::make_unique<MinuteScheduler>(passForEveryCar(std::move(manager)));
   scheduler->start();
   return scheduler;
 }

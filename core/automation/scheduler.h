@@ -41,8 +41,11 @@ class MinuteScheduler {
   bool pending_ = false;
 };
 
-// The minute tick of the program: every minute, one pass of the cycle for every car in list
-// order (the list as it is when the minute's run starts).
+// One minute's run: a pass of the cycle for every car in list order (the list as it is when
+// the run starts).
+MinuteScheduler::Job passForEveryCar(std::shared_ptr<SequenzManager> manager);
+
+// The minute tick of the program, started.
 std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager);
 
 }  // namespace voltaro

@@ -10,7 +10,7 @@
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "sim/in_memory_secure_storage.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -50,10 +50,7 @@ class CycleTest : public ::testing::Test {
     blockOn(AppInitializerService::startUp(dir.root(), storage));
     globals().client = Programmart::PC;
     manager = blockOn(SequenzManager::create());
-    scheduler = std::make_unique<MinuteScheduler>([this]() -> QCoro::Task<> {
-      const auto profiles = globals().autoProfiles;
-      for (const auto& profile : profiles) co_await manager->ablauf(profile);
-    });
+    scheduler = std::make_unique<MinuteScheduler>(passForEveryCar(manager));
     cloud->clearRequests();
   }
   std::shared_ptr<AutoProfile> car() const { return globals().autoProfiles.front(); }

@@ -11,7 +11,7 @@
 #include "core/support/http.h"
 #include "core/support/settings.h"
 #include "sim/proxy_server.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "sim/in_memory_secure_storage.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {

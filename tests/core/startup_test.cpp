@@ -8,7 +8,8 @@
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "sim/in_memory_secure_storage.h"
+#include "sim/proxy_server.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -134,6 +135,103 @@ TEST_F(StartupTest, SaveStampsTheSaveTimeAndFailedFetchesDoNotStopStartUp) {
   clock::install(nullptr);
   const auto stored = blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"));
   EXPECT_EQ(stored->arbeitsdaten.letztesSpeichern, DateTime::fromLocal(2026, 12, 1, 8, 0));
+}
+
+}  // namespace
+}  // namespace voltaro
+
+namespace voltaro {
+namespace {
+
+// Start-up and repository with an account at the simulated proxy server.
+class StartupWithProxyTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    proxy = std::make_unique<sim::ProxyServer>();
+    proxy->addAccount("owner@example.com", "proxy-pw");
+    auto account = ProxyServerGlobalConfig::create();
+    account.dbAdresse = proxy->baseUrl();
+    account.dbUserName = "owner@example.com";
+    account.dbPasswort = "proxy-pw";
+    account.userErzeugt = true;
+    blockOn(SimpleDataBaseService::instance().saveProxyServerGlobalConfig(account));
+  }
+  void TearDown() override {
+    proxy.reset();
+    StartupTest::TearDown();
+  }
+
+  // A car as the server keeps it.
+  void serverCar(const std::string& id, const std::string& name) {
+    AutoProfile p = AutoProfile::create();
+    p.id = id;
+    p.daciaAnmeldedaten.vin = id;
+    p.daciaAnmeldedaten.autoName = name;
+    p.config.proxyBenutzen = true;
+    p.logging.verbindungen = {"01.12 08:00 Zeile vom Server"};
+    proxy->putProfile("owner@example.com", p.toJson());
+  }
+  // A proxy-served car as this device stored it, with its own log.
+  void localProxyCar(const std::string& id) {
+    auto p = AutoProfile::createShared();
+    p->id = id;
+    p->daciaAnmeldedaten.autoName = "Lokal";
+    p->config.proxyBenutzen = true;
+    p->logging.verbindungen = {"01.12 09:00 Zeile dieses Geräts"};
+    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+    SimpleDataBaseService::reset();
+  }
+
+  std::unique_ptr<sim::ProxyServer> proxy;
+};
+
+TEST_F(StartupWithProxyTest, ServersCopyReplacesTheLocalProfileButNotItsLog) {
+  serverCar("VF1AAA", "Vom Server");
+  localProxyCar("VF1AAA");
+  startUp();
+  ASSERT_EQ(globals().autoProfiles.size(), 1u);
+  const auto car = globals().autoProfiles.front();
+  EXPECT_EQ(car->daciaAnmeldedaten.autoName, "Vom Server");
+  EXPECT_THAT(car->logging.verbindungen, ElementsAre("01.12 09:00 Zeile dieses Geräts"));
+  EXPECT_TRUE(cloud->requests().empty()) << "a proxy-served car is not read by this device";
+}
+
+TEST_F(StartupWithProxyTest, UnreachableServerKeepsTheLocalProfile) {
+  serverCar("VF1AAA", "Vom Server");
+  localProxyCar("VF1AAA");
+  proxy->refuseConnections();
+  startUp();
+  EXPECT_EQ(globals().autoProfiles.front()->daciaAnmeldedaten.autoName, "Lokal");
+
+  // Saving a proxy-served car with the server away stores it locally all the same.
+  const auto car = globals().autoProfiles.front();
+  car->daciaAnmeldedaten.autoName = "Umbenannt";
+  blockOn(repository().saveAutoProfile(car));
+  EXPECT_EQ(blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"))
+                ->daciaAnmeldedaten.autoName,
+            "Umbenannt");
+}
+
+TEST_F(StartupWithProxyTest, PairingASecondDeviceTakesTheAccountsCars) {
+  serverCar("VF1AAA", "Erstes");
+  serverCar("VF1BBB", "Zweites");
+  startUp();  // a fresh installation: the default car only
+  ASSERT_THAT(ids(), ElementsAre("1234"));
+  blockOn(repository().loadAllClientProxyAutoProfiles());
+  EXPECT_THAT(ids(), ElementsAre("VF1AAA", "VF1BBB"));
+  EXPECT_EQ(globals().anzeigeAutoProfile, globals().autoProfiles.front());
+  EXPECT_FALSE(fs::exists(dir.root() / "db_car_data" / "1234"));
+  EXPECT_TRUE(fs::exists(dir.root() / "db_car_data" / "VF1BBB" / "autoprofile.json"));
+}
+
+TEST_F(StartupWithProxyTest, AccessTestReportsTheServersAnswer) {
+  startUp();
+  EXPECT_EQ(blockOn(repository().testeProxyZugang()).message, "Proxy-Zugang erfolgreich.");
+  globals().proxyServerGlobalConfig->dbPasswort = "falsch";
+  const Result refused = blockOn(repository().testeProxyZugang());
+  EXPECT_FALSE(refused.success);
+  EXPECT_TRUE(refused.error.has_value());
 }
 
 }  // namespace

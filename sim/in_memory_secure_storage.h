@@ -8,7 +8,8 @@
 
 namespace voltaro {
 
-// A secure store that keeps its entries in a map, for tests of the code that uses one. With
+// A secure store that keeps its entries in a map: for tests and the simulation, which must not
+// touch the desktop's keyring. With
 // setFailing(true) every call throws SecureStorageError, as an unreachable store would.
 class InMemorySecureStorage final : public SecureStorageInterface {
  public:
