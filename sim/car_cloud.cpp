@@ -922,6 +922,24 @@ bool CarCloud::listening() const {
   return impl_->server != nullptr;
 }
 
+std::vector<DateTime> CarCloud::batteryReadTimes() const {
+  std::vector<DateTime> times;
+  for (const auto& r : requests()) {
+    if (r.target.find("/battery-status") != std::string::npos) times.push_back(r.at);
+  }
+  return times;
+}
+
+int mostWithin(const std::vector<DateTime>& times, int seconds) {
+  int most = 0;
+  for (size_t i = 0; i < times.size(); ++i) {
+    int n = 0;
+    for (size_t k = i; k < times.size() && times[k].secondsSince(times[i]) < seconds; ++k) ++n;
+    most = std::max(most, n);
+  }
+  return most;
+}
+
 std::vector<LoggedRequest> CarCloud::requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->log;

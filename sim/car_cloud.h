@@ -55,6 +55,9 @@ struct Fault {
   Fault under(std::string prefix) const;
 };
 
+// The largest number of `times` (in order) that fall into any window of `seconds`.
+int mostWithin(const std::vector<DateTime>& times, int seconds);
+
 // The text of an HTTP status code ("Service Unavailable" for 503).
 std::string reasonPhrase(int status);
 
@@ -156,6 +159,8 @@ class CarCloud {
   bool listening() const;
 
   std::vector<LoggedRequest> requests() const;
+  // When the cars' batteries were read: one read per contact of a fetching pass.
+  std::vector<DateTime> batteryReadTimes() const;
   void clearRequests();
 
  private:

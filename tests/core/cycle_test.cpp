@@ -64,24 +64,8 @@ class CycleTest : public ::testing::Test {
     }
   }
 
-  // Times of the car's battery reads: one per fetching pass.
-  std::vector<DateTime> contacts() const {
-    std::vector<DateTime> out;
-    for (const auto& r : cloud->requests()) {
-      if (r.target.find("/battery-status") != std::string::npos) out.push_back(r.at);
-    }
-    return out;
-  }
-  int maxContactsIn720s() const {
-    const auto times = contacts();
-    int most = 0;
-    for (size_t i = 0; i < times.size(); ++i) {
-      int n = 0;
-      for (size_t k = i; k < times.size() && times[k].secondsSince(times[i]) < 720; ++k) ++n;
-      most = std::max(most, n);
-    }
-    return most;
-  }
+  std::vector<DateTime> contacts() const { return cloud->batteryReadTimes(); }
+  int maxContactsIn720s() const { return sim::mostWithin(contacts(), 720); }
   std::vector<sim::ReceivedCommand> commands(const std::string& action) const {
     std::vector<sim::ReceivedCommand> out;
     for (const auto& c : cloud->commands(kVin)) {
@@ -99,10 +83,13 @@ class CycleTest : public ::testing::Test {
   std::unique_ptr<MinuteScheduler> scheduler;
 };
 
-TEST_F(CycleTest, OvernightChargeAt7kWStopsAtTheLimit) {
-  cloud->setChargePower(kVin, 7.4);
+// One night's charge from 50 % at a given power, run in a fresh fixture each.
+class OvernightTest : public CycleTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(OvernightTest, ChargeStopsNoMoreThanOnePointAboveTheLimit) {
+  cloud->setChargePower(kVin, GetParam());
   startWith();
-  runMinutes(10 * 60);
+  runMinutes(14 * 60);
   const auto state = cloud->car(kVin);
   EXPECT_FALSE(state.charging);
   EXPECT_GE(state.batteryLevel, 80.0);
@@ -110,16 +97,7 @@ TEST_F(CycleTest, OvernightChargeAt7kWStopsAtTheLimit) {
   EXPECT_LE(maxContactsIn720s(), 5);
 }
 
-TEST_F(CycleTest, OvernightChargeAt2kWStopsAtTheLimit) {
-  cloud->setChargePower(kVin, 2.3);
-  startWith();
-  runMinutes(12 * 60);
-  const auto state = cloud->car(kVin);
-  EXPECT_FALSE(state.charging);
-  EXPECT_GE(state.batteryLevel, 80.0);
-  EXPECT_LE(state.batteryLevel, 81.0);
-  EXPECT_LE(maxContactsIn720s(), 5);
-}
+INSTANTIATE_TEST_SUITE_P(ChargePowers, OvernightTest, ::testing::Values(7.4, 2.3));
 
 TEST_F(CycleTest, FinishByProgramEndsChargingWithinItsMargin) {
   const DateTime programTime = DateTime::fromLocal(2026, 12, 16, 7, 0);
