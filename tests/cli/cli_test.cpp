@@ -1,18 +1,29 @@
 // voltaro-cli as a separate program against the simulated car cloud on 127.0.0.1.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "core/records/json_form.h"
+#include "core/support/clock.h"
 #include "sim/car_cloud.h"
+
+extern char** environ;
 
 namespace voltaro {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -59,6 +70,36 @@ class CliTest : public ::testing::Test {
   }
   fs::path data() const { return work / "data"; }
 
+  // The lines of standard error that report an error (progress lines may come before).
+  static std::vector<std::string> errors(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("voltaro-cli: ")) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  void login() {
+    const CliRun r = cli("login --car 1234 --name owner@example.com --vin " + std::string(kVin) +
+                             " --country DE --car-name Zoe",
+                         "geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+
+  // The car's profile as stored.
+  Json stored(const std::string& id) const {
+    std::ifstream in(data() / "db_car_data" / id / "autoprofile.json");
+    return Json::parse(in);
+  }
+
+  std::vector<std::string> actions() const {
+    std::vector<std::string> names;
+    for (const auto& c : cloud.commands(kVin)) names.push_back(c.action);
+    return names;
+  }
+
+  static constexpr const char* kVin = "VF1CLI0000000001";
   fs::path work;
   sim::CarCloud cloud;
 };
@@ -122,6 +163,198 @@ TEST_F(CliTest, BadInputIsOneLineAndWritesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(fs::exists(data())) << c.args;
   }
+}
+
+TEST_F(CliTest, ButtonsSendTheirRequestAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(login());
+  struct Case {
+    std::string args;
+    std::string logged;
+    std::string action;
+  };
+  const Case cases[] = {
+      {"charge stop", "Stopp-Button gedrückt", "pause"},
+      {"charge start", "Sofort Laden Button gedrückt", "resume"},
+      {"climate start", "Klima sofort Start Button gedrückt", "hvac-start"},
+  };
+  for (const auto& c : cases) {
+    const size_t sent = actions().size();
+    const CliRun r = cli(c.args + " --car " + kVin);
+    ASSERT_EQ(r.exitCode, 0) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.logged)) << c.args;
+    const auto all = actions();
+    EXPECT_THAT(
+        std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(sent), all.end()),
+        ElementsAre(c.action))
+        << c.args << "\n"
+        << r.out;
+  }
+  const Json lk = stored(kVin)["ladeKlimaKonfig"];
+  EXPECT_EQ(lk["ladeProgrammArt"], "Beginnen_am");
+  EXPECT_EQ(lk["klimaSofortStarten"], false) << "the request is used up";
+}
+
+TEST_F(CliTest, LimitMustBeOneOfTheCarsPresets) {
+  const CliRun set = cli("limit 85 --car 1234");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.out, "Ladebegrenzung: 85 %\n");
+  EXPECT_EQ(stored("1234")["config"]["ladebegrenzung"], 85);
+
+  for (const std::string bad : {"83", "85%", "-80"}) {
+    const CliRun r = cli("limit " + bad + " --car 1234");
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_THAT(errors(r.err), ElementsAre(HasSubstr("80, 85, 90, 95, 97, 100"))) << r.err;
+    EXPECT_EQ(stored("1234")["config"]["ladebegrenzung"], 85) << bad;
+  }
+}
+
+TEST_F(CliTest, ProgramTimeIsTheNextSuchLocalTime) {
+  const DateTime now = clock::now();
+  const auto ahead = now.addHours(3).fields();
+  const auto passed = now.addHours(-3).fields();
+  struct Case {
+    std::string args;
+    std::string kind;
+    DateTime at;
+    bool repeat;
+  };
+  const Case cases[] = {
+      {"finish-by " + now.addHours(3).HHmm(), "Beenden_am",
+       DateTime::fromLocal(ahead.year, ahead.month, ahead.day, ahead.hour, ahead.minute), false},
+      {"start-at " + now.addHours(-3).HHmm() + " --repeat", "Beginnen_am",
+       DateTime::fromLocal(passed.year, passed.month, passed.day + 1, passed.hour, passed.minute),
+       true},
+      {"finish-by-x '2031-02-28 06:30' --x 70", "Beenden80_am",
+       DateTime::fromLocal(2031, 2, 28, 6, 30), false},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = cli("program " + c.args + " --car 1234");
+    ASSERT_EQ(r.exitCode, 0) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.at.ddMMyyyyHHmm())) << c.args;
+    const Json lk = stored("1234")["ladeKlimaKonfig"];
+    EXPECT_EQ(lk["ladeProgrammArt"], c.kind) << c.args;
+    EXPECT_EQ(DateTime::parse(lk["ladenDatumZeit"].get<std::string>()), c.at) << c.args;
+    EXPECT_EQ(lk["wiederholungLadeprogramm"], c.repeat) << c.args;
+  }
+  EXPECT_EQ(stored("1234")["config"]["beendenXAm"], 70);
+
+  const Json before = stored("1234")["ladeKlimaKonfig"];
+  const std::pair<std::string, std::string> bad[] = {
+      {"program finish-by 07:00:00", "ungültige Zeit \"07:00:00\""},
+      {"program finish-by 24:00", "ungültige Zeit"},
+      {"program finish-by 7", "ungültige Zeit"},
+      {"program start-at '2031-02-29 06:30'", "ungültige Zeit"},
+      {"program finish-by", "finish-by braucht TIME"},
+      {"program later 07:00", "none|start-at|finish-by|finish-by-x erwartet"},
+      {"program none 07:00", "unerwartetes Argument 07:00"},
+      {"program start-at 07:00 --x 50", "--x nur mit finish-by-x"},
+      {"program finish-by-x 07:00 --x 101", "0 bis 100"},
+      {"climate-program daily 07:00 --starts 4", "1, 2 oder 3"},
+      {"climate-program once", "once braucht TIME"},
+      {"climate-program weekly 07:00", "none|once|daily erwartet"},
+  };
+  for (const auto& [args, mentions] : bad) {
+    const CliRun r = cli(args + " --car 1234");
+    EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.err;
+    EXPECT_THAT(errors(r.err), ElementsAre(HasSubstr(mentions))) << r.err;
+    const Json after = stored("1234")["ladeKlimaKonfig"];
+    for (const char* field : {"ladeProgrammArt", "ladenDatumZeit", "wiederholungLadeprogramm",
+                              "klimaProgramm", "klimaDatumZeit", "anzahlKlimaAufrufe"}) {
+      EXPECT_EQ(after[field], before[field]) << args << ": " << field;
+    }
+  }
+}
+
+TEST_F(CliTest, ClimateProgramSetsItsRepetitionAsTheFormDoes) {
+  struct Case {
+    std::string args;
+    std::string program;
+    bool repeat;
+    int starts;
+  };
+  const Case cases[] = {
+      {"daily 06:45 --starts 2", "Wiederholung", true, 2},
+      {"none", "Kein_Programm", true, 2},  // keeps the repetition
+      {"once '2031-02-28 06:45' --starts 3", "Einmalig", false, 3},
+      {"none --starts 1", "Kein_Programm", false, 1},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = cli("climate-program " + c.args + " --car 1234");
+    ASSERT_EQ(r.exitCode, 0) << c.args << "\n" << r.err;
+    const Json lk = stored("1234")["ladeKlimaKonfig"];
+    EXPECT_EQ(lk["klimaProgramm"], c.program) << c.args;
+    EXPECT_EQ(lk["wiederholungKlimaprogramm"], c.repeat) << c.args;
+    EXPECT_EQ(lk["anzahlKlimaAufrufe"], c.starts) << c.args;
+  }
+  EXPECT_EQ(DateTime::parse(stored("1234")["ladeKlimaKonfig"]["klimaDatumZeit"].get<std::string>()),
+            DateTime::fromLocal(2031, 2, 28, 6, 45));
+}
+
+// `run` in the background: the minute tick starts a due climate program and its log line is
+// echoed; the start request stalls, so SIGTERM comes while that minute's run is still going,
+// and the program ends only after the run has finished and saved.
+TEST_F(CliTest, RunEchoesTheLogAndStopsCleanlyOnSigterm) {
+  ASSERT_NO_FATAL_FAILURE(login());
+  ASSERT_EQ(cli("climate-program once '2020-01-01 07:00' --car " + std::string(kVin)).exitCode, 0);
+  cloud.setFault(sim::Route::HvacStart, sim::Fault::stall(std::chrono::seconds(3)));
+
+  std::vector<std::string> args = {VOLTARO_CLI_EXE,
+                                   "--data-dir",
+                                   data().string(),
+                                   "--settings",
+                                   (work / "settings.json").string(),
+                                   "run"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, (work / "run.out").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, (work / "run.err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&files);
+  struct Reaper {
+    pid_t& pid;
+    ~Reaper() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{pid};
+
+  // The bound only guards a broken program: the tick comes within a minute.
+  const auto waitFor = [&](const std::string& file, const std::string& text) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+    while (read(file).find(text) == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return read(file).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(waitFor("run.err", "Minutentakt läuft")) << read("run.err");
+  ASSERT_TRUE(waitFor("run.out", " Klima Start-Programm\n")) << read("run.err");
+  std::istringstream echoed(read("run.out"));
+  for (std::string line; std::getline(echoed, line);) EXPECT_THAT(line, StartsWith("Zoe: "));
+
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  pid = -1;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read("run.err");
+
+  for (const auto& e : fs::recursive_directory_iterator(data())) {
+    const std::string ext = e.path().extension().string();
+    EXPECT_TRUE(ext != ".lock" && ext != ".save") << e.path();
+  }
+  EXPECT_THAT(actions(), ::testing::Contains("hvac-start"));
+  EXPECT_EQ(stored(kVin)["ladeKlimaKonfig"]["klimaProgramm"], "Kein_Programm")
+      << "the minute's run ended with its save";
 }
 
 }  // namespace

@@ -1,0 +1,357 @@
+// The commands that act on the cycle: the minute tick, the home screen's buttons and the
+// program forms.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <regex>
+
+#include "cli/commands.h"
+#include "core/automation/scheduler.h"
+#include "core/automation/sequenzmanager.h"
+#include "core/globals.h"
+#include "core/storage/auto_profile_repository.h"
+#include "core/support/block_on.h"
+#include "core/support/clock.h"
+
+namespace voltaro::cli {
+namespace {
+
+// A whole number without sign, or nothing.
+std::optional<int> ganzeZahl(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || rest != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The command's positional words from `first` on, joined by blanks ("2025-05-01 07:00" may
+// come quoted or as two words).
+std::string wordsFrom(const Options& o, size_t first) {
+  std::string joined;
+  for (size_t i = first; i < o.positional.size(); ++i) {
+    if (!joined.empty()) joined += ' ';
+    joined += o.positional[i];
+  }
+  return joined;
+}
+
+// The first word, one of `allowed`.
+std::string kind(const Options& o, const std::vector<std::string>& allowed) {
+  std::string list;
+  for (const auto& a : allowed) list += (list.empty() ? "" : "|") + a;
+  if (o.positional.empty() ||
+      std::find(allowed.begin(), allowed.end(), o.positional.front()) == allowed.end()) {
+    throw UsageError(o.command + ": " + list + " erwartet");
+  }
+  return o.positional.front();
+}
+
+void noMoreWords(const Options& o, size_t count) {
+  if (o.positional.size() > count) {
+    throw UsageError(o.command + ": unerwartetes Argument " + o.positional[count]);
+  }
+}
+
+DateTime zeit(const Options& o) {
+  const std::string text = wordsFrom(o, 1);
+  if (text.empty()) throw UsageError(o.command + ": " + o.positional.front() + " braucht TIME");
+  const auto t = naechsteZeit(text, clock::now());
+  if (!t) {
+    throw UsageError(o.command + ": ungültige Zeit \"" + text +
+                     "\" (HH:MM oder \"YYYY-MM-DD HH:MM\")");
+  }
+  return *t;
+}
+
+std::shared_ptr<AutoProfile> car(const Options& o) {
+  o.required("car");
+  return chosenCar(o);
+}
+
+std::string name(const AutoProfile& p) {
+  return p.daciaAnmeldedaten.autoName.empty() ? p.id : p.daciaAnmeldedaten.autoName;
+}
+
+std::string janein(bool b) {
+  return b ? "ja" : "nein";
+}
+
+// Lines added to a newest-first log since `before` was taken, oldest first. The log grows at
+// the front and may lose lines at the end.
+std::vector<std::string> neueZeilen(const std::vector<std::string>& before,
+                                    const std::vector<std::string>& now) {
+  size_t added = 0;
+  while (added < now.size() && !(now.size() - added <= before.size() &&
+                                 std::equal(now.begin() + static_cast<std::ptrdiff_t>(added),
+                                            now.end(), before.begin()))) {
+    ++added;
+  }
+  return {std::make_reverse_iterator(now.begin() + static_cast<std::ptrdiff_t>(added)), now.rend()};
+}
+
+void save(const std::shared_ptr<AutoProfile>& p) {
+  blockOn(globals().autoProfileRepository->saveAutoProfile(p));
+}
+
+void printLines(const std::vector<std::string>& lines) {
+  for (const auto& line : lines) std::cout << line << "\n";
+  std::cout << std::flush;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// Echoes every new connection-log line of every car with the car's name.
+class LogEcho {
+ public:
+  LogEcho() {
+    for (const auto& p : globals().autoProfiles) seen_[p->id] = p->logging.verbindungen;
+  }
+
+  void poll() {
+    for (const auto& p : globals().autoProfiles) {
+      const auto& lines = p->logging.verbindungen;
+      const auto known = seen_.find(p->id);
+      if (known != seen_.end()) {
+        for (const auto& line : neueZeilen(known->second, lines)) {
+          std::cout << name(*p) << ": " << line << "\n";
+        }
+      }
+      seen_[p->id] = lines;
+    }
+    std::cout << std::flush;
+  }
+
+ private:
+  std::map<std::string, std::vector<std::string>> seen_;
+};
+
+QCoro::Task<> shutDown(MinuteScheduler& scheduler, LogEcho& echo) {
+  scheduler.stop();
+  co_await scheduler.idle();
+  echo.poll();
+  QCoreApplication::quit();
+}
+
+}  // namespace
+
+std::optional<DateTime> naechsteZeit(const std::string& text, DateTime now) {
+  static const std::regex uhrzeit(R"((\d{1,2}):(\d{2}))");
+  static const std::regex datumUhrzeit(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}))");
+  std::smatch m;
+  const auto number = [&m](size_t i) { return std::stoi(m[i].str()); };
+  if (std::regex_match(text, m, uhrzeit)) {
+    const int hour = number(1), minute = number(2);
+    if (hour > 23 || minute > 59) return std::nullopt;
+    const auto today = now.toLocal().fields();
+    const DateTime at = DateTime::fromLocal(today.year, today.month, today.day, hour, minute);
+    return at.isAfter(now)
+               ? at
+               : DateTime::fromLocal(today.year, today.month, today.day + 1, hour, minute);
+  }
+  if (std::regex_match(text, m, datumUhrzeit)) {
+    const int year = number(1), month = number(2), day = number(3);
+    const int hour = number(4), minute = number(5);
+    if (hour > 23 || minute > 59) return std::nullopt;
+    const DateTime at = DateTime::fromLocal(year, month, day, hour, minute);
+    const auto f = at.fields();
+    if (f.year != year || f.month != month || f.day != day) return std::nullopt;
+    return at;
+  }
+  return std::nullopt;
+}
+
+int runCommand(const Options&) {
+  globals().client = Programmart::PC;
+  const auto manager = blockOn(SequenzManager::create());
+
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error("no pipe for the signals");
+  }
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+
+  LogEcho echo;
+  const auto scheduler = cronJobMinute(manager);
+  QTimer echoTimer;
+  QObject::connect(&echoTimer, &QTimer::timeout, [&echo] { echo.poll(); });
+  echoTimer.start(250);
+
+  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    char bytes[16];
+    while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    notifier.setEnabled(false);
+    progress("Beende nach dem laufenden Durchlauf ...");
+    shutDown(*scheduler, echo);
+  });
+
+  progress("Minutentakt läuft für " + std::to_string(globals().autoProfiles.size()) +
+           " Auto(s); Ende mit SIGINT oder SIGTERM");
+  QCoreApplication::exec();
+  progress("Beendet");
+  return 0;
+}
+
+int chargeCommand(const Options& o) {
+  const bool start = kind(o, {"start", "stop"}) == "start";
+  noMoreWords(o, 1);
+  const auto p = car(o);
+  globals().client = Programmart::PC;
+  const auto before = p->logging.verbindungen;
+  auto& lk = p->ladeKlimaKonfig;
+  if (start) {
+    lk.ladeProgrammArt = LadeProgrammArt::Beginnen_am;
+    lk.ladenDatumZeit = clock::now();
+    p->logging.insertElement("Sofort Laden Button gedrückt");
+  } else {
+    lk.stop = true;
+    p->logging.insertElement("Stopp-Button gedrückt");
+  }
+  save(p);
+  const auto manager = blockOn(SequenzManager::create());
+  blockOn(manager->ablauf(p));
+  printLines(neueZeilen(before, p->logging.verbindungen));
+  return 0;
+}
+
+int climateCommand(const Options& o) {
+  kind(o, {"start"});
+  noMoreWords(o, 1);
+  const auto p = car(o);
+  globals().client = Programmart::PC;
+  const auto before = p->logging.verbindungen;
+  p->ladeKlimaKonfig.klimaSofortStarten = true;
+  p->logging.insertElement("Klima sofort Start Button gedrückt");
+  save(p);
+  if (p->config.proxyBenutzen) progress("Das Auto wird vom Proxy-Server bedient; er startet.");
+  const auto manager = blockOn(SequenzManager::create());
+  blockOn(manager->loadClientAutoProfileAuswertungAusfuehrung(p));
+  printLines(neueZeilen(before, p->logging.verbindungen));
+  return 0;
+}
+
+int limitCommand(const Options& o) {
+  if (o.positional.empty()) throw UsageError("limit: PERCENT fehlt");
+  noMoreWords(o, 1);
+  const auto p = car(o);
+  const auto presets = p->config.presets();
+  const auto percent = ganzeZahl(o.positional.front());
+  if (!percent || std::find(presets.begin(), presets.end(), *percent) == presets.end()) {
+    std::string list;
+    for (const int v : presets) list += (list.empty() ? "" : ", ") + std::to_string(v);
+    throw UsageError("limit: " + o.positional.front() + " ist keine der Vorgaben " + list);
+  }
+  p->config.ladebegrenzung = *percent;
+  save(p);
+  std::cout << "Ladebegrenzung: " << *percent << " %" << std::endl;
+  return 0;
+}
+
+int programCommand(const Options& o) {
+  static const std::map<std::string, LadeProgrammArt> kinds = {
+      {"none", LadeProgrammArt::Kein_Programm},
+      {"start-at", LadeProgrammArt::Beginnen_am},
+      {"finish-by", LadeProgrammArt::Beenden_am},
+      {"finish-by-x", LadeProgrammArt::Beenden80_am}};
+  const std::string k = kind(o, {"none", "start-at", "finish-by", "finish-by-x"});
+  std::optional<DateTime> at;
+  if (k == "none") {
+    noMoreWords(o, 1);
+  } else {
+    at = zeit(o);
+  }
+  std::optional<int> x;
+  if (const auto text = o.value("x")) {
+    if (k != "finish-by-x") throw UsageError("program: --x nur mit finish-by-x");
+    x = ganzeZahl(*text);
+    if (!x || *x > 100) throw UsageError("program: --x braucht 0 bis 100, nicht " + *text);
+  }
+  const auto p = car(o);
+
+  auto& lk = p->ladeKlimaKonfig;
+  lk.ladeProgrammArt = kinds.at(k);
+  if (at) lk.ladenDatumZeit = *at;
+  lk.wiederholungLadeprogramm = o.flag("repeat");
+  if (x) p->config.beendenXAm = *x;
+  save(p);
+
+  static const std::map<LadeProgrammArt, std::string> texts = {
+      {LadeProgrammArt::Kein_Programm, "Kein Programm"},
+      {LadeProgrammArt::Beginnen_am, "Beginnen am"},
+      {LadeProgrammArt::Beenden_am, "Beenden am"},
+      {LadeProgrammArt::Beenden80_am, "Beenden" + std::to_string(p->config.beendenXAm) + " am"}};
+  std::cout << "Ladeprogramm: " << texts.at(lk.ladeProgrammArt) << "\n";
+  if (lk.ladeProgrammArt != LadeProgrammArt::Kein_Programm) {
+    std::cout << "Zeit:         " << lk.ladenDatumZeit.ddMMyyyyHHmm() << "\n";
+  }
+  std::cout << "Wiederholung: " << janein(lk.wiederholungLadeprogramm) << std::endl;
+  return 0;
+}
+
+int climateProgramCommand(const Options& o) {
+  const std::string k = kind(o, {"none", "once", "daily"});
+  std::optional<DateTime> at;
+  if (k == "none") {
+    noMoreWords(o, 1);
+  } else {
+    at = zeit(o);
+  }
+  std::optional<int> starts;
+  if (const auto text = o.value("starts")) {
+    starts = ganzeZahl(*text);
+    if (!starts || *starts < 1 || *starts > 3) {
+      throw UsageError("climate-program: --starts braucht 1, 2 oder 3, nicht " + *text);
+    }
+  }
+  const auto p = car(o);
+
+  auto& lk = p->ladeKlimaKonfig;
+  if (k == "none") {
+    lk.klimaProgramm = KlimaProgramm::Kein_Programm;
+  } else {
+    lk.klimaProgramm = k == "daily" ? KlimaProgramm::Wiederholung : KlimaProgramm::Einmalig;
+    lk.wiederholungKlimaprogramm = k == "daily";
+    lk.klimaDatumZeit = *at;
+  }
+  if (starts) lk.anzahlKlimaAufrufe = *starts;
+  save(p);
+
+  static const std::map<KlimaProgramm, std::string> texts = {
+      {KlimaProgramm::Kein_Programm, "Kein Programm"},
+      {KlimaProgramm::Beginnen_am, "Beginnen am"},
+      {KlimaProgramm::Wiederholung, "Wiederholung"},
+      {KlimaProgramm::Einmalig, "Einmalig"}};
+  std::cout << "Klimaprogramm: " << texts.at(lk.klimaProgramm) << "\n";
+  if (lk.klimaProgramm != KlimaProgramm::Kein_Programm) {
+    std::cout << "Zeit:          " << lk.klimaDatumZeit.ddMMyyyyHHmm() << "\n";
+  }
+  std::cout << "Wiederholung:  " << janein(lk.wiederholungKlimaprogramm) << "\n"
+            << "Klimastarts:   " << lk.anzahlKlimaAufrufe << std::endl;
+  return 0;
+}
+
+}  // namespace voltaro::cli
