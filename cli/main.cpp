@@ -10,6 +10,7 @@
 
 #include "app/forms/dacia_anmeldedaten_form.h"
 #include "app/secure_storage_impl.h"
+#include "cli/commands.h"
 #include "cli/options.h"
 #include "core/app_initializer_service.h"
 #include "core/globals.h"
@@ -41,6 +42,19 @@ commands:
   remove-car --car ID               remove a car (the last car cannot be removed)
   log [--car ID] [--proxy]          the car's connection log (or the proxy server's log)
   stats [--car ID] [--csv]          the car's charge statistics
+  run                               the minute cycle for every car until SIGINT or SIGTERM;
+                                    each new connection-log line is echoed with the car's name
+  charge start|stop --car ID        "Sofort Laden" / "Stop", then one pass of the cycle
+  climate start --car ID            "Sofort Starten", then one pass of the cycle
+  limit PERCENT --car ID            the charge limit (one of the car's six presets)
+  program none|start-at TIME|finish-by TIME|finish-by-x TIME [--x PERCENT] [--repeat] --car ID
+                                    the charge program (TIME as HH:MM, the next such time)
+  climate-program none|once TIME|daily TIME [--starts 1-3] --car ID
+                                    the climate program
+  simulate [--hours H] [--start-level P] [--limit P] [--power KW] [--plugged-at HH:MM]
+           [--program KIND[@HH:MM]] [--x P] [--repeat] [--zyklus MIN] [--json]
+                                    the real cycle against a simulated car on virtual time;
+                                    prints a timeline and the figures of the night
 
 global options:
   --data-dir DIR    data folder (default: the documents folder + voltaro_db)
@@ -58,13 +72,22 @@ const std::map<std::string, std::set<std::string>> kValueOptions = {
     {"remove-car", {"car"}},
     {"log", {"car"}},
     {"stats", {"car"}},
+    {"run", {}},
+    {"charge", {"car"}},
+    {"climate", {"car"}},
+    {"limit", {"car"}},
+    {"program", {"car", "x"}},
+    {"climate-program", {"car", "starts"}},
+    {"simulate",
+     {"hours", "start-level", "limit", "power", "plugged-at", "program", "zyklus", "x"}},
 };
 const std::map<std::string, std::set<std::string>> kFlagOptions = {
-    {"profiles", {"json"}}, {"status", {"json"}}, {"log", {"proxy"}}, {"stats", {"csv"}}};
+    {"profiles", {"json"}}, {"status", {"json"}},    {"log", {"proxy"}},
+    {"stats", {"csv"}},     {"program", {"repeat"}}, {"simulate", {"json", "repeat"}}};
 
-void progress(const std::string& line) {
-  std::cerr << line << std::endl;
-}
+// Commands that take positional arguments after their name.
+const std::set<std::string> kWithPositional = {"charge",  "climate",         "limit",
+                                               "program", "climate-program", "simulate"};
 
 // Whether files can be created in `dir` (or, when it does not exist yet, in its nearest
 // existing parent, where it will be created).
@@ -98,15 +121,6 @@ void checkCar(const Options& o, const std::vector<std::string>& stored) {
   const bool known = std::find(stored.begin(), stored.end(), *car) != stored.end() ||
                      (stored.empty() && *car == AutoProfile::kStandardId);
   if (!known) throw UsageError("unbekanntes Auto: " + *car);
-}
-
-std::shared_ptr<AutoProfile> chosenCar(const Options& o) {
-  const auto car = o.value("car");
-  if (!car) return globals().anzeigeAutoProfile;
-  for (const auto& p : globals().autoProfiles) {
-    if (p->id == *car) return p;
-  }
-  throw UsageError("unbekanntes Auto: " + *car);
 }
 
 std::string readPassword() {
@@ -275,6 +289,10 @@ int stats(const Options& o) {
 }
 
 int run(const Options& o) {
+  if (!o.positional.empty() && !kWithPositional.contains(o.command)) {
+    throw UsageError(o.command + ": unerwartetes Argument " + o.positional.front());
+  }
+  if (o.command == "simulate") return simulateCommand(o);
   const fs::path dataDir =
       o.dataDir ? fs::path(*o.dataDir) : AppInitializerService::defaultDataDir();
   if (!writable(dataDir)) throw UsageError("Datenordner nicht beschreibbar: " + dataDir.string());
@@ -300,10 +318,30 @@ int run(const Options& o) {
   if (o.command == "add-car") return addCar();
   if (o.command == "remove-car") return removeCar(o);
   if (o.command == "log") return log(o);
-  return stats(o);
+  if (o.command == "stats") return stats(o);
+  if (o.command == "run") return runCommand(o);
+  if (o.command == "charge") return chargeCommand(o);
+  if (o.command == "climate") return climateCommand(o);
+  if (o.command == "limit") return limitCommand(o);
+  if (o.command == "program") return programCommand(o);
+  return climateProgramCommand(o);
 }
 
 }  // namespace
+
+void progress(const std::string& line) {
+  std::cerr << line << std::endl;
+}
+
+std::shared_ptr<AutoProfile> chosenCar(const Options& o) {
+  const auto car = o.value("car");
+  if (!car) return globals().anzeigeAutoProfile;
+  for (const auto& p : globals().autoProfiles) {
+    if (p->id == *car) return p;
+  }
+  throw UsageError("unbekanntes Auto: " + *car);
+}
+
 }  // namespace voltaro::cli
 
 int main(int argc, char** argv) {

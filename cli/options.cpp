@@ -18,8 +18,9 @@ Options Options::parse(const std::vector<std::string>& args,
       o.dataDir = next();
     } else if (a == "--settings") {
       o.settingsFile = next();
+    } else if (!a.starts_with("--") && !o.command.empty()) {
+      o.positional.push_back(a);
     } else if (!a.starts_with("--")) {
-      if (!o.command.empty()) throw UsageError("unerwartetes Argument: " + a);
       o.command = a;
       if (!valueOptions.contains(a)) throw UsageError("unbekannter Befehl: " + a);
     } else if (o.command.empty()) {

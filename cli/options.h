@@ -23,8 +23,10 @@ struct Options {
   std::string command;
   std::map<std::string, std::string> values;  // --name VALUE
   std::set<std::string> flags;                // --name
+  std::vector<std::string> positional;        // words after the command that are no options
 
-  // Parses argv. `valueOptions` and `flagOptions` list each command's own options.
+  // Parses argv. `valueOptions` and `flagOptions` list each command's own options; words
+  // after the command that are not options are its positional arguments.
   static Options parse(const std::vector<std::string>& args,
                        const std::map<std::string, std::set<std::string>>& valueOptions,
                        const std::map<std::string, std::set<std::string>>& flagOptions);
