@@ -1,24 +1,18 @@
 #include "sim/car_cloud.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cctype>
 #include <charconv>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
 #include "core/records/json_form.h"
-#include "core/support/clock.h"
 #include "sim/sim_car.h"
 
 namespace voltaro::sim {
@@ -30,43 +24,6 @@ constexpr std::array<const char*, 5> kCountries = {"DE", "AT", "SE", "GB", "IT"}
 constexpr int kDefaultTokenSeconds = 300;
 // Idle keep-alive connections hold a server thread this long; it bounds how long stopping takes.
 constexpr int kKeepAliveSeconds = 1;
-
-DateTime now() {
-  return DateTime(clock::current().nowMicros(), true);
-}
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decoding of a URL part; a "+" is a blank in form bodies only. Broken escapes stay as
-// they are.
-std::string percentDecode(std::string_view s, bool plusIsBlank) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      const int hi = hexValue(s[i + 1]);
-      const int lo = hexValue(s[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += (plusIsBlank && s[i] == '+') ? ' ' : s[i];
-  }
-  return out;
-}
 
 // The fields of an application/x-www-form-urlencoded body; the first of repeated names counts.
 std::map<std::string, std::string> parseForm(std::string_view body) {
@@ -114,13 +71,6 @@ std::string base64Url(std::string_view bytes) {
   }
   if (count > 0) out += kDigits[(bits << (6 - count)) & 0x3f];
   return out;
-}
-
-std::string htmlErrorPage(int status) {
-  const std::string reason = reasonPhrase(status);
-  return "<!DOCTYPE html>\n<html><head><title>" + std::to_string(status) + " " + reason +
-         "</title></head>\n<body>\n<h1>" + reason +
-         "</h1>\n<p>The server cannot answer this request right now.</p>\n</body></html>\n";
 }
 
 // Where a request goes, with the ids taken from its path.
@@ -174,11 +124,6 @@ std::optional<Target> matchTarget(const std::string& method, const std::vector<s
   return std::nullopt;
 }
 
-struct Reply {
-  int status = 200;
-  Json body;
-};
-
 Reply apiError(int status, const std::string& message) {
   Json body = Json::object();
   body["error"] = reasonPhrase(status);
@@ -200,73 +145,6 @@ bool isNumberText(const std::string& text) {
 
 }  // namespace
 
-std::string reasonPhrase(int status) {
-  static const std::map<int, const char*> kReasons = {
-      {200, "OK"},
-      {400, "Bad Request"},
-      {401, "Unauthorized"},
-      {403, "Forbidden"},
-      {404, "Not Found"},
-      {408, "Request Timeout"},
-      {415, "Unsupported Media Type"},
-      {426, "Upgrade Required"},
-      {429, "Too Many Requests"},
-      {500, "Internal Server Error"},
-      {502, "Bad Gateway"},
-      {503, "Service Unavailable"},
-      {504, "Gateway Timeout"},
-  };
-  const auto it = kReasons.find(status);
-  return it == kReasons.end() ? "Error" : it->second;
-}
-
-Fault Fault::httpStatus(int status) {
-  Fault f;
-  f.kind = Kind::HttpStatus;
-  f.status = status;
-  return f;
-}
-
-Fault Fault::notJson() {
-  Fault f;
-  f.kind = Kind::NotJson;
-  return f;
-}
-
-Fault Fault::missingAttribute(std::string attribute) {
-  Fault f;
-  f.kind = Kind::MissingAttribute;
-  f.attribute = std::move(attribute);
-  return f;
-}
-
-Fault Fault::stall(std::chrono::seconds seconds) {
-  Fault f;
-  f.kind = Kind::Stall;
-  f.stallFor = seconds;
-  return f;
-}
-
-Fault Fault::times(int requests) const {
-  Fault f = *this;
-  f.remaining = requests;
-  return f;
-}
-
-Fault Fault::under(std::string prefix) const {
-  Fault f = *this;
-  f.pathPrefix = std::move(prefix);
-  return f;
-}
-
-std::string LoggedRequest::header(std::string_view name) const {
-  const std::string wanted = lowerAscii(name);
-  for (const auto& [key, value] : headers) {
-    if (lowerAscii(key) == wanted) return value;
-  }
-  return {};
-}
-
 struct CarCloud::Impl {
   struct AccountData {
     std::string email;  // lower case; logins compare without case
@@ -287,29 +165,12 @@ struct CarCloud::Impl {
 
   // The cloud's state, guarded by `mutex`.
   mutable std::mutex mutex;
-  std::condition_variable stallReleased;
-  bool stopping = false;
-  std::map<Route, Fault> faults;
-  std::map<Route, std::uint64_t> faultChanges;  // counts changes, so stalls see a clear
   std::vector<AccountData> accounts;
   std::map<std::string, SimCar> cars;
   std::map<std::string, std::vector<ReceivedCommand>> commands;
   std::map<std::string, LoginToken> loginTokens;
   std::map<std::string, IdToken> idTokens;
-  std::vector<LoggedRequest> log;
   std::mt19937_64 random{std::random_device{}()};
-
-  // The listening server; `lifecycle` orders starts and stops.
-  mutable std::mutex lifecycle;
-  std::unique_ptr<httplib::Server> server;
-  std::thread serverThread;
-  std::atomic<int> port{0};
-
-  void start();
-  void stop();
-  void handle(const httplib::Request& req, httplib::Response& res);
-  std::optional<Fault> takeFault(Route route, const std::string& path);
-  bool stall(Route route, std::chrono::seconds seconds);
 
   Reply answer(const Target& target, const httplib::Request& req, DateTime t);
   Reply login(const std::map<std::string, std::string>& form, DateTime t);
@@ -359,139 +220,6 @@ struct CarCloud::Impl {
     return out;
   }
 };
-
-void CarCloud::Impl::start() {
-  auto next = std::make_unique<httplib::Server>();
-  // SO_REUSEADDR alone: listening again on the same port must not wait for TIME_WAIT, and no
-  // other socket may share the port.
-  next->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  next->set_keep_alive_timeout(kKeepAliveSeconds);
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-    handle(req, res);
-  };
-  const std::string any = "[\\s\\S]*";
-  next->Get(any, handler);
-  next->Post(any, handler);
-  next->Put(any, handler);
-  next->Patch(any, handler);
-  next->Delete(any, handler);
-  next->Options(any, handler);
-
-  const int wanted = port.load();
-  const int bound = wanted == 0 ? next->bind_to_any_port(kHost)
-                                : (next->bind_to_port(kHost, wanted) ? wanted : -1);
-  if (bound <= 0) {
-    throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" +
-                             std::to_string(wanted));
-  }
-  port = bound;
-  {
-    std::lock_guard lock(mutex);
-    stopping = false;
-  }
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  httplib::Server* s = next.get();
-  serverThread = std::thread([s, ended] {
-    s->listen_after_bind();
-    *ended = true;
-  });
-  // stop() only takes effect once the accept loop runs, so wait for it before going on.
-  while (!s->is_running() && !*ended) std::this_thread::yield();
-  server = std::move(next);
-}
-
-void CarCloud::Impl::stop() {
-  if (!server) return;
-  {
-    std::lock_guard lock(mutex);
-    stopping = true;
-  }
-  stallReleased.notify_all();
-  server->stop();
-  serverThread.join();
-  server.reset();
-}
-
-std::optional<Fault> CarCloud::Impl::takeFault(Route route, const std::string& path) {
-  const auto it = faults.find(route);
-  if (it == faults.end()) return std::nullopt;
-  Fault& fault = it->second;
-  if (!fault.pathPrefix.empty() && path.rfind(fault.pathPrefix, 0) != 0) return std::nullopt;
-  const Fault taken = fault;
-  if (fault.remaining && --*fault.remaining <= 0) faults.erase(it);
-  return taken;
-}
-
-bool CarCloud::Impl::stall(Route route, std::chrono::seconds seconds) {
-  std::unique_lock lock(mutex);
-  const std::uint64_t change = faultChanges[route];
-  const auto released = [&] { return stopping || faultChanges[route] != change; };
-  if (seconds.count() > 0) {
-    stallReleased.wait_for(lock, seconds, released);
-  } else {
-    stallReleased.wait(lock, released);
-  }
-  return !stopping;
-}
-
-void CarCloud::Impl::handle(const httplib::Request& req, httplib::Response& res) {
-  const std::vector<std::string> segments = pathSegments(req.target);
-  const std::optional<Target> target = matchTarget(req.method, segments);
-  std::optional<Fault> fault;
-  {
-    std::lock_guard lock(mutex);
-    LoggedRequest entry{now(), req.method, req.target, {}, req.body};
-    for (const auto& [name, value] : req.headers) {
-      // The server library adds the socket addresses as headers of its own.
-      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
-          name == "LOCAL_PORT") {
-        continue;
-      }
-      entry.headers.emplace_back(name, value);
-    }
-    log.push_back(std::move(entry));
-    if (target) fault = takeFault(target->route, req.path);
-  }
-
-  if (fault && fault->kind == Fault::Kind::Stall && !stall(target->route, fault->stallFor)) {
-    fault = Fault::httpStatus(503);
-  }
-  if (fault && fault->kind == Fault::Kind::HttpStatus) {
-    res.status = fault->status;
-    res.reason = reasonPhrase(fault->status);
-    res.set_content(htmlErrorPage(fault->status), "text/html; charset=utf-8");
-    return;
-  }
-  if (fault && fault->kind == Fault::Kind::NotJson) {
-    res.status = 200;
-    res.set_content("<html><body><p>Down for maintenance, back soon.</p></body></html>\n",
-                    "text/html; charset=utf-8");
-    return;
-  }
-
-  Reply reply;
-  if (!target) {
-    reply = apiError(404, "no such resource: " + req.method + " " + req.path);
-  } else {
-    std::lock_guard lock(mutex);
-    reply = answer(*target, req, now());
-  }
-  if (fault && fault->kind == Fault::Kind::MissingAttribute && reply.body.is_object()) {
-    Json* data = reply.body.contains("data") ? &reply.body["data"] : nullptr;
-    if (data && data->is_object() && data->contains("attributes") &&
-        (*data)["attributes"].is_object()) {
-      (*data)["attributes"].erase(fault->attribute);
-    } else {
-      reply.body.erase(fault->attribute);
-    }
-  }
-  res.status = reply.status;
-  res.reason = reasonPhrase(reply.status);
-  res.set_content(jsonText(reply.body), "application/json; charset=utf-8");
-}
 
 Reply CarCloud::Impl::answer(const Target& target, const httplib::Request& req, DateTime t) {
   advanceAll(t);
@@ -739,23 +467,39 @@ Reply CarCloud::Impl::hvacStart(SimCar& car, const httplib::Request& req, DateTi
   return {200, answer};
 }
 
-CarCloud::CarCloud(int port) : impl_(std::make_unique<Impl>()) {
-  impl_->port = port;
-  std::lock_guard lock(impl_->lifecycle);
-  impl_->start();
+CarCloud::CarCloud(int port)
+    : SimServer(Style{
+          .keepAliveSeconds = kKeepAliveSeconds,
+          .errorNote = "The server cannot answer this request right now.",
+          .notJsonPage = "<html><body><p>Down for maintenance, back soon.</p></body></html>\n"}),
+      impl_(std::make_unique<Impl>()) {
+  startServing(port);
 }
 
 CarCloud::~CarCloud() {
-  std::lock_guard lock(impl_->lifecycle);
-  impl_->stop();
+  stopServing();
 }
 
-int CarCloud::port() const {
-  return impl_->port;
+SimServer::Routed CarCloud::route(const httplib::Request& req) {
+  const std::optional<Target> target = matchTarget(req.method, pathSegments(req.target));
+  if (!target) {
+    return {std::nullopt,
+            [&req] { return apiError(404, "no such resource: " + req.method + " " + req.path); }};
+  }
+  return {static_cast<int>(target->route), [this, &req, target = *target] {
+            std::lock_guard lock(impl_->mutex);
+            return impl_->answer(target, req, nowUtc());
+          }};
 }
 
-std::string CarCloud::baseUrl() const {
-  return "http://" + std::string(kHost) + ":" + std::to_string(port());
+void CarCloud::dropAttribute(Json& body, const std::string& attribute) const {
+  Json* data = body.contains("data") ? &body["data"] : nullptr;
+  if (data && data->is_object() && data->contains("attributes") &&
+      (*data)["attributes"].is_object()) {
+    (*data)["attributes"].erase(attribute);
+  } else {
+    body.erase(attribute);
+  }
 }
 
 std::string CarCloud::identityApiKey(const std::string& country) {
@@ -812,7 +556,7 @@ void CarCloud::addCar(const std::string& email, const std::string& vin, double l
   Impl::AccountData* account = impl_->accountByEmail(email);
   if (!account) throw std::out_of_range("no account " + email);
   if (impl_->cars.count(vin)) throw std::invalid_argument("car exists: " + vin);
-  const DateTime t = now();
+  const DateTime t = nowUtc();
   impl_->advanceAll(t);
   impl_->cars.emplace(vin, SimCar(vin, levelPercent, plugged, t));
   account->vins.push_back(vin);
@@ -820,7 +564,7 @@ void CarCloud::addCar(const std::string& email, const std::string& vin, double l
 
 CarState CarCloud::car(const std::string& vin) const {
   std::lock_guard lock(impl_->mutex);
-  const SimCar& c = impl_->carAt(vin, now());
+  const SimCar& c = impl_->carAt(vin, nowUtc());
   return CarState{c.vin(),
                   c.level(),
                   c.plugged(),
@@ -838,88 +582,54 @@ CarState CarCloud::car(const std::string& vin) const {
 
 void CarCloud::setBatteryLevel(const std::string& vin, double percent) {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now()).setLevel(percent);
+  impl_->carAt(vin, nowUtc()).setLevel(percent);
 }
 
 void CarCloud::setPlugged(const std::string& vin, bool plugged) {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now()).setPlugged(plugged);
+  impl_->carAt(vin, nowUtc()).setPlugged(plugged);
 }
 
 void CarCloud::setReportedPlugStatus(const std::string& vin, std::optional<int> code) {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now()).setReportedPlugStatus(code);
+  impl_->carAt(vin, nowUtc()).setReportedPlugStatus(code);
 }
 
 void CarCloud::setChargePower(const std::string& vin, double kw) {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now()).setPowerKw(kw);
+  impl_->carAt(vin, nowUtc()).setPowerKw(kw);
 }
 
 void CarCloud::setMileage(const std::string& vin, double km) {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now()).setMileageKm(km);
+  impl_->carAt(vin, nowUtc()).setMileageKm(km);
 }
 
 void CarCloud::setPosition(const std::string& vin, double latitude, double longitude,
                            std::optional<std::string> direction) {
   std::lock_guard lock(impl_->mutex);
-  const DateTime t = now();
+  const DateTime t = nowUtc();
   impl_->carAt(vin, t).setPosition(latitude, longitude, std::move(direction), t);
 }
 
 void CarCloud::setClimateRun(const std::string& vin, std::chrono::minutes run) {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now()).setClimateRun(run);
+  impl_->carAt(vin, nowUtc()).setClimateRun(run);
 }
 
 std::vector<ReceivedCommand> CarCloud::commands(const std::string& vin) const {
   std::lock_guard lock(impl_->mutex);
-  impl_->carAt(vin, now());
+  impl_->carAt(vin, nowUtc());
   const auto it = impl_->commands.find(vin);
   return it == impl_->commands.end() ? std::vector<ReceivedCommand>() : it->second;
 }
 
 void CarCloud::setFault(Route route, Fault fault) {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->faults[route] = std::move(fault);
-    ++impl_->faultChanges[route];
-  }
-  impl_->stallReleased.notify_all();
+  setFaultAt(static_cast<int>(route), std::move(fault));
 }
 
 void CarCloud::clearFault(Route route) {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->faults.erase(route);
-    ++impl_->faultChanges[route];
-  }
-  impl_->stallReleased.notify_all();
-}
-
-void CarCloud::clearFaults() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->faults.clear();
-    for (auto& [route, changes] : impl_->faultChanges) ++changes;
-  }
-  impl_->stallReleased.notify_all();
-}
-
-void CarCloud::refuseConnections() {
-  std::lock_guard lock(impl_->lifecycle);
-  impl_->stop();
-}
-
-void CarCloud::acceptConnections() {
-  std::lock_guard lock(impl_->lifecycle);
-  if (!impl_->server) impl_->start();
-}
-
-bool CarCloud::listening() const {
-  std::lock_guard lock(impl_->lifecycle);
-  return impl_->server != nullptr;
+  clearFaultAt(static_cast<int>(route));
 }
 
 std::vector<DateTime> CarCloud::batteryReadTimes() const {
@@ -938,16 +648,6 @@ int mostWithin(const std::vector<DateTime>& times, int seconds) {
     most = std::max(most, n);
   }
   return most;
-}
-
-std::vector<LoggedRequest> CarCloud::requests() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->log;
-}
-
-void CarCloud::clearRequests() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->log.clear();
 }
 
 }  // namespace voltaro::sim

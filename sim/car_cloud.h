@@ -4,12 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/support/datetime.h"
 #include "core/support/settings.h"
+#include "sim/sim_server.h"
 
 namespace voltaro::sim {
 
@@ -26,52 +25,8 @@ enum class Route {
   HvacStart,
 };
 
-// A misbehaviour of the cloud for one route, for the next few requests or until cleared.
-struct Fault {
-  enum class Kind {
-    HttpStatus,        // the status code with an HTML page whose <h1> is the reason phrase
-    NotJson,           // 200 with a body that is not JSON
-    MissingAttribute,  // the normal answer without one attribute
-    Stall,             // waits before giving the normal answer
-  };
-
-  Kind kind = Kind::HttpStatus;
-  int status = 503;
-  // The key taken out of data.attributes (or, for answers without them, of the top level).
-  std::string attribute;
-  // Real seconds a stall lasts; zero stalls until the fault is cleared or the server stops.
-  std::chrono::seconds stallFor{0};
-  // Requests still affected; none means until cleared.
-  std::optional<int> remaining;
-  // Only requests whose path starts with this (e.g. "/lb" for login host 1); empty: all.
-  std::string pathPrefix;
-
-  static Fault httpStatus(int status);
-  static Fault notJson();
-  static Fault missingAttribute(std::string attribute);
-  static Fault stall(std::chrono::seconds seconds = std::chrono::seconds(0));
-
-  Fault times(int requests) const;
-  Fault under(std::string prefix) const;
-};
-
 // The largest number of `times` (in order) that fall into any window of `seconds`.
 int mostWithin(const std::vector<DateTime>& times, int seconds);
-
-// The text of an HTTP status code ("Service Unavailable" for 503).
-std::string reasonPhrase(int status);
-
-// One request as it arrived, for tests that check what the client sent.
-struct LoggedRequest {
-  DateTime at;
-  std::string method;
-  std::string target;  // path with query, as sent (still percent-encoded)
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-
-  // The first value of a header, compared case-insensitively; empty when absent.
-  std::string header(std::string_view name) const;
-};
 
 // A command the car received: "pause", "resume" or "hvac-start".
 struct ReceivedCommand {
@@ -99,22 +54,16 @@ struct CarState {
 
 // The car maker's cloud in memory: the identity service on two login hosts ("/lb" and
 // "/accounts"), the vehicle API under "/kamereon", accounts with their cars, and faults on
-// demand. Serves plain HTTP on 127.0.0.1 from its own threads; every member may be called from
-// another thread while it serves. Time is the shared clock (voltaro::clock), read on every
-// request and accessor call: install a manual clock before constructing and remove it after
-// destroying, and a test plays a whole night in a second.
-class CarCloud {
+// demand; every member may be called from another thread while it serves. Time is the shared
+// clock (voltaro::clock), read on every request and accessor call: install a manual clock
+// before constructing and remove it after destroying, and a test plays a whole night in a
+// second. A MissingAttribute fault takes its key out of data.attributes (or, for answers
+// without them, out of the top level).
+class CarCloud : public SimServer {
  public:
-  static constexpr const char* kHost = "127.0.0.1";
-
   // Listens on `port`, or on a free one when it is 0; throws std::runtime_error when it cannot.
   explicit CarCloud(int port = 0);
-  ~CarCloud();  // releases stalled requests and stops serving
-  CarCloud(const CarCloud&) = delete;
-  CarCloud& operator=(const CarCloud&) = delete;
-
-  int port() const;
-  std::string baseUrl() const;  // "http://127.0.0.1:PORT"
+  ~CarCloud() override;
 
   // The program's settings with every address and key pointing here.
   ServiceSettings settings() const;
@@ -146,24 +95,18 @@ class CarCloud {
   void setClimateRun(const std::string& vin, std::chrono::minutes run);
   std::vector<ReceivedCommand> commands(const std::string& vin) const;
 
-  // Faults replace the route's previous one; changing or clearing a route's fault releases
-  // requests stalled on it.
+  // A fault replaces the route's previous one; changing or clearing it releases the requests
+  // stalled on it.
   void setFault(Route route, Fault fault);
   void clearFault(Route route);
-  void clearFaults();
 
-  // Stops listening (connections are refused; stalled requests are released with a 503) and
-  // listens again on the same port.
-  void refuseConnections();
-  void acceptConnections();
-  bool listening() const;
-
-  std::vector<LoggedRequest> requests() const;
   // When the cars' batteries were read: one read per contact of a fetching pass.
   std::vector<DateTime> batteryReadTimes() const;
-  void clearRequests();
 
  private:
+  Routed route(const httplib::Request& req) override;
+  void dropAttribute(Json& body, const std::string& attribute) const override;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

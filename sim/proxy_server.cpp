@@ -3,22 +3,15 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cctype>
 #include <charconv>
-#include <condition_variable>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "core/records/autoprofile.h"
-#include "core/support/clock.h"
 
 namespace voltaro::sim {
 namespace {
@@ -29,42 +22,6 @@ constexpr int kTokenBytes = 32;
 constexpr std::array<const char*, 4> kConfigKeys = {"daciaAnmeldedaten", "ladeKlimaKonfig",
                                                     "config", "extern"};
 
-DateTime now() {
-  return DateTime(clock::current().nowMicros(), true);
-}
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decoding of one path segment; broken escapes stay as they are.
-std::string percentDecode(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      const int hi = hexValue(s[i + 1]);
-      const int lo = hexValue(s[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
 // The decoded segments of a target's path after its leading slash. Empty segments are kept,
 // so "//api/login" is no API path.
 std::vector<std::string> pathSegments(std::string_view target) {
@@ -73,7 +30,7 @@ std::vector<std::string> pathSegments(std::string_view target) {
   std::vector<std::string> segments;
   while (true) {
     const size_t slash = path.find('/');
-    segments.push_back(percentDecode(path.substr(0, slash)));
+    segments.push_back(percentDecode(path.substr(0, slash), false));
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
   }
@@ -104,12 +61,6 @@ std::string sha256Hex(const std::string& salt, const std::string& password) {
     throw std::runtime_error("SHA-256 failed");
   }
   return hex(digest, length);
-}
-
-std::string htmlErrorPage(int status) {
-  const std::string reason = reasonPhrase(status);
-  return "<!DOCTYPE html>\n<html><head><title>" + std::to_string(status) + " " + reason +
-         "</title></head>\n<body>\n<h1>" + reason + "</h1>\n</body></html>\n";
 }
 
 // A client build from its header: digits only, anything else counts as 0.
@@ -168,12 +119,6 @@ bool hasBody(ProxyRoute route) {
   }
 }
 
-// An answer: a JSON body, or none (204).
-struct Reply {
-  int status = 200;
-  std::optional<Json> body;
-};
-
 Reply error(int status, const std::string& text) {
   return {status, Json{{"error", text}}};
 }
@@ -206,34 +151,12 @@ struct ProxyServer::Impl {
     std::string userName;
     DateTime expires;
   };
-  // A fault's slot: a route, or none for every route.
-  using FaultKey = std::optional<ProxyRoute>;
-
   // The server's state, guarded by `mutex`.
   mutable std::mutex mutex;
-  std::condition_variable stallReleased;
-  bool stopping = false;
-  std::map<FaultKey, Fault> faults;
-  std::map<FaultKey, std::uint64_t> faultChanges;  // counts changes, so stalls see a clear
   std::map<std::string, AccountData> accounts;
   std::map<std::string, Token> tokens;
   long long minClientBuild = 0;
   std::chrono::seconds tokenLifetime{3600};
-  std::vector<LoggedRequest> log;
-
-  // The listening server; `lifecycle` orders starts and stops.
-  mutable std::mutex lifecycle;
-  std::unique_ptr<httplib::Server> server;
-  std::thread serverThread;
-  std::atomic<int> port{0};
-
-  void start();
-  void stop();
-  void handle(const httplib::Request& req, httplib::Response& res);
-  std::optional<std::pair<FaultKey, Fault>> takeFault(const std::optional<Target>& target,
-                                                      const std::string& path);
-  bool stall(FaultKey key, std::chrono::seconds seconds);
-  void changeFaults(const std::function<void()>& change);
 
   Reply answer(const std::optional<Target>& target, const httplib::Request& req, DateTime t);
   Reply route(const Target& target, const Json& body, AccountData* user, DateTime t);
@@ -261,151 +184,6 @@ struct ProxyServer::Impl {
     return it == accounts.end() ? nullptr : &it->second;
   }
 };
-
-void ProxyServer::Impl::start() {
-  auto next = std::make_unique<httplib::Server>();
-  // SO_REUSEADDR alone: listening again on the same port must not wait for TIME_WAIT, and no
-  // other socket may share the port.
-  next->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  // One request per connection: an idle kept-alive connection would hold a server thread, and
-  // stopping would wait for it.
-  next->set_keep_alive_max_count(1);
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-    handle(req, res);
-  };
-  const std::string any = "[\\s\\S]*";
-  next->Get(any, handler);
-  next->Post(any, handler);
-  next->Put(any, handler);
-  next->Patch(any, handler);
-  next->Delete(any, handler);
-  next->Options(any, handler);
-
-  const int wanted = port.load();
-  const int bound = wanted == 0 ? next->bind_to_any_port(kHost)
-                                : (next->bind_to_port(kHost, wanted) ? wanted : -1);
-  if (bound <= 0) {
-    throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" +
-                             std::to_string(wanted));
-  }
-  port = bound;
-  {
-    std::lock_guard lock(mutex);
-    stopping = false;
-  }
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  httplib::Server* s = next.get();
-  serverThread = std::thread([s, ended] {
-    s->listen_after_bind();
-    *ended = true;
-  });
-  // stop() only takes effect once the accept loop runs, so wait for it before going on.
-  while (!s->is_running() && !*ended) std::this_thread::yield();
-  server = std::move(next);
-}
-
-void ProxyServer::Impl::stop() {
-  if (!server) return;
-  {
-    std::lock_guard lock(mutex);
-    stopping = true;
-  }
-  stallReleased.notify_all();
-  server->stop();
-  serverThread.join();
-  server.reset();
-}
-
-std::optional<std::pair<ProxyServer::Impl::FaultKey, Fault>> ProxyServer::Impl::takeFault(
-    const std::optional<Target>& target, const std::string& path) {
-  std::vector<FaultKey> keys;
-  if (target) keys.emplace_back(target->route);
-  keys.emplace_back(std::nullopt);
-  for (const FaultKey& key : keys) {
-    const auto it = faults.find(key);
-    if (it == faults.end()) continue;
-    Fault& fault = it->second;
-    if (!fault.pathPrefix.empty() && !path.starts_with(fault.pathPrefix)) continue;
-    const Fault taken = fault;
-    if (fault.remaining && --*fault.remaining <= 0) faults.erase(it);
-    return std::make_pair(key, taken);
-  }
-  return std::nullopt;
-}
-
-bool ProxyServer::Impl::stall(FaultKey key, std::chrono::seconds seconds) {
-  std::unique_lock lock(mutex);
-  const std::uint64_t change = faultChanges[key];
-  const auto released = [&] { return stopping || faultChanges[key] != change; };
-  if (seconds.count() > 0) {
-    stallReleased.wait_for(lock, seconds, released);
-  } else {
-    stallReleased.wait(lock, released);
-  }
-  return !stopping;
-}
-
-void ProxyServer::Impl::changeFaults(const std::function<void()>& change) {
-  {
-    std::lock_guard lock(mutex);
-    change();
-  }
-  stallReleased.notify_all();
-}
-
-void ProxyServer::Impl::handle(const httplib::Request& req, httplib::Response& res) {
-  const std::optional<Target> target = matchTarget(req.method, pathSegments(req.target));
-  std::optional<std::pair<FaultKey, Fault>> fault;
-  {
-    std::lock_guard lock(mutex);
-    LoggedRequest entry{now(), req.method, req.target, {}, req.body};
-    for (const auto& [name, value] : req.headers) {
-      // The server library adds the socket addresses as headers of its own.
-      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
-          name == "LOCAL_PORT") {
-        continue;
-      }
-      entry.headers.emplace_back(name, value);
-    }
-    log.push_back(std::move(entry));
-    fault = takeFault(target, req.path);
-  }
-
-  if (fault && fault->second.kind == Fault::Kind::Stall &&
-      !stall(fault->first, fault->second.stallFor)) {
-    fault->second = Fault::httpStatus(503);
-  }
-  if (fault && fault->second.kind == Fault::Kind::HttpStatus) {
-    res.status = fault->second.status;
-    res.reason = reasonPhrase(fault->second.status);
-    res.set_content(htmlErrorPage(fault->second.status), "text/html");
-    return;
-  }
-  if (fault && fault->second.kind == Fault::Kind::NotJson) {
-    res.status = 200;
-    res.set_content(
-        "<html><body><p>Wartungsarbeiten, bitte später erneut versuchen.</p>"
-        "</body></html>\n",
-        "text/html; charset=utf-8");
-    return;
-  }
-
-  Reply reply;
-  {
-    std::lock_guard lock(mutex);
-    reply = answer(target, req, now());
-  }
-  if (fault && fault->second.kind == Fault::Kind::MissingAttribute && reply.body &&
-      reply.body->is_object()) {
-    reply.body->erase(fault->second.attribute);
-  }
-  res.status = reply.status;
-  res.reason = reasonPhrase(reply.status);
-  if (reply.body) res.set_content(jsonText(*reply.body), "application/json; charset=utf-8");
-}
 
 Reply ProxyServer::Impl::answer(const std::optional<Target>& target, const httplib::Request& req,
                                 DateTime t) {
@@ -559,23 +337,28 @@ Reply ProxyServer::Impl::changePassword(AccountData& user, const Json& body) {
   return message("Passwort geändert.");
 }
 
-ProxyServer::ProxyServer(int port) : impl_(std::make_unique<Impl>()) {
-  impl_->port = port;
-  std::lock_guard lock(impl_->lifecycle);
-  impl_->start();
+ProxyServer::ProxyServer(int port)
+    : SimServer(Style{.keepAliveSeconds = 0,
+                      .errorNote = "",
+                      .notJsonPage =
+                          "<html><body><p>Wartungsarbeiten, bitte später erneut versuchen.</p>"
+                          "</body></html>\n"}),
+      impl_(std::make_unique<Impl>()) {
+  startServing(port);
 }
 
 ProxyServer::~ProxyServer() {
-  std::lock_guard lock(impl_->lifecycle);
-  impl_->stop();
+  stopServing();
 }
 
-int ProxyServer::port() const {
-  return impl_->port;
-}
-
-std::string ProxyServer::baseUrl() const {
-  return "http://" + std::string(kHost) + ":" + std::to_string(port());
+SimServer::Routed ProxyServer::route(const httplib::Request& req) {
+  const std::optional<Target> target = matchTarget(req.method, pathSegments(req.target));
+  std::optional<int> number;
+  if (target) number = static_cast<int>(target->route);
+  return {number, [this, &req, target] {
+            std::lock_guard lock(impl_->mutex);
+            return impl_->answer(target, req, nowUtc());
+          }};
 }
 
 void ProxyServer::addAccount(const std::string& userName, const std::string& password) {
@@ -637,56 +420,15 @@ void ProxyServer::setTokenLifetime(std::chrono::seconds lifetime) {
 }
 
 void ProxyServer::setFault(ProxyRoute route, Fault fault) {
-  impl_->changeFaults([&] {
-    impl_->faults[route] = std::move(fault);
-    ++impl_->faultChanges[route];
-  });
+  setFaultAt(static_cast<int>(route), std::move(fault));
 }
 
 void ProxyServer::setFaultForAll(Fault fault) {
-  impl_->changeFaults([&] {
-    impl_->faults[std::nullopt] = std::move(fault);
-    ++impl_->faultChanges[std::nullopt];
-  });
+  setFaultAt(kAllRoutes, std::move(fault));
 }
 
 void ProxyServer::clearFault(ProxyRoute route) {
-  impl_->changeFaults([&] {
-    impl_->faults.erase(route);
-    ++impl_->faultChanges[route];
-  });
-}
-
-void ProxyServer::clearFaults() {
-  impl_->changeFaults([&] {
-    impl_->faults.clear();
-    for (auto& [key, changes] : impl_->faultChanges) ++changes;
-  });
-}
-
-void ProxyServer::refuseConnections() {
-  std::lock_guard lock(impl_->lifecycle);
-  impl_->stop();
-}
-
-void ProxyServer::acceptConnections() {
-  std::lock_guard lock(impl_->lifecycle);
-  if (!impl_->server) impl_->start();
-}
-
-bool ProxyServer::listening() const {
-  std::lock_guard lock(impl_->lifecycle);
-  return impl_->server != nullptr;
-}
-
-std::vector<LoggedRequest> ProxyServer::requests() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->log;
-}
-
-void ProxyServer::clearRequests() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->log.clear();
+  clearFaultAt(static_cast<int>(route));
 }
 
 }  // namespace voltaro::sim

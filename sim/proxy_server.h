@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/records/json_form.h"
-#include "sim/car_cloud.h"
+#include "sim/sim_server.h"
 
 namespace voltaro::sim {
 
@@ -41,24 +41,17 @@ struct ProxyAccount {
 
 // The proxy server's REST API in memory: accounts with salted SHA-256 password hashes, bearer
 // tokens that expire on the shared clock, the car profiles of each account as the JSON the
-// client sent, a minimum client build (426 below it), faults on demand and a request log.
-// Serves plain HTTP on 127.0.0.1 from its own threads; every member may be called from another
-// thread while it serves. Faults reuse the car cloud's kinds: HttpStatus (an HTML page),
-// NotJson (200 with HTML), MissingAttribute (a top-level key taken out of the JSON answer, e.g.
-// "token" of a login) and Stall.
-class ProxyServer {
+// client sent, a minimum client build (426 below it), faults on demand and a request log;
+// every member may be called from another thread while it serves.
+// Faults: HttpStatus (an HTML page), NotJson (200 with HTML), MissingAttribute (a top-level key
+// taken out of the JSON answer, e.g. "token" of a login) and Stall.
+class ProxyServer : public SimServer {
  public:
-  static constexpr const char* kHost = "127.0.0.1";
   static constexpr const char* kUserExists = "Benutzer existiert bereits.";
 
   // Listens on `port`, or on a free one when it is 0; throws std::runtime_error when it cannot.
   explicit ProxyServer(int port = 0);
-  ~ProxyServer();  // releases stalled requests and stops serving
-  ProxyServer(const ProxyServer&) = delete;
-  ProxyServer& operator=(const ProxyServer&) = delete;
-
-  int port() const;
-  std::string baseUrl() const;  // "http://127.0.0.1:PORT", no slash at the end
+  ~ProxyServer() override;
 
   // Adds an account as a registration would, without a registration record; throws
   // std::invalid_argument when the user name is taken.
@@ -86,18 +79,10 @@ class ProxyServer {
   void setFault(ProxyRoute route, Fault fault);
   void setFaultForAll(Fault fault);
   void clearFault(ProxyRoute route);
-  void clearFaults();
-
-  // Stops listening (connections are refused; stalled requests are released with a 503) and
-  // listens again on the same port.
-  void refuseConnections();
-  void acceptConnections();
-  bool listening() const;
-
-  std::vector<LoggedRequest> requests() const;
-  void clearRequests();
 
  private:
+  Routed route(const httplib::Request& req) override;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
