@@ -6,7 +6,9 @@ cd "$(dirname "$0")"
 cat <<'TEXT'
 
 Voltaro is built in build/. The window is not there yet; what runs today:
-  build/cli/voltaro-cli --help     the core without a window: cars, status, sign-in, log, statistics
+  build/cli/voltaro-cli --help     the core without a window: cars, status, sign-in, the minute
+                                   cycle (run), charge and climate commands, and a simulated night
+                                   (simulate)
   build/sim/voltaro-sim --help     a simulated car cloud on 127.0.0.1 to try it without a car
   build/bench/storage_bench        speed of saving and loading a full car profile
 See README.md for a first session against the simulated cloud.
