@@ -69,6 +69,29 @@ void console(const std::string& line) {
   qCInfo(lcCloud).noquote() << QString::fromStdString(line);
 }
 
+// The answer of one form request of the sign-in, or the error text of its step ("gigya1",
+// "gigya2"): the transport failure's text, or the extracted message of a status other than 200.
+struct FormAnswer {
+  http::Response response;
+  std::optional<std::string> error;
+};
+
+QCoro::Task<FormAnswer> postForm(std::string url, http::Headers headers, std::string form,
+                                 std::string step) {
+  FormAnswer answer;
+  try {
+    answer.response = co_await http::post(std::move(url), std::move(headers), std::move(form));
+  } catch (const std::exception& e) {
+    answer.error = step + " Fehler " + e.what();
+    co_return answer;
+  }
+  if (answer.response.status != 200) {
+    answer.error = step + " Fehler: " + DaciaLoginService::extrahiereFehlerMeldung(answer.response);
+    console("Fehlermeldung: " + *answer.error);
+  }
+  co_return answer;
+}
+
 }  // namespace
 
 DaciaLoginService::DaciaLoginService(DaciaAnmeldedaten& d)
@@ -111,19 +134,10 @@ QCoro::Task<std::string> DaciaLoginService::anmeldung() {
   const http::Headers formHeaders = formRequestHeaders();
 
   const std::string loginForm = loginFormBody(gigyaApiKey, d);
-  http::Response login;
-  try {
-    login = co_await http::post(gigyaUrl, formHeaders, loginForm);
-  } catch (const std::exception& e) {
-    co_return "gigya1 Fehler " + std::string(e.what());
-  }
-  if (login.status != 200) {
-    const std::string text = "gigya1 Fehler: " + extrahiereFehlerMeldung(login);
-    console("Fehlermeldung: " + text);
-    co_return text;
-  }
+  const FormAnswer login = co_await postForm(gigyaUrl, formHeaders, loginForm, "gigya1");
+  if (login.error) co_return *login.error;
   console("Schritt 1 ok");
-  const Json loginBody = parseBody(login.body, "gigya1");
+  const Json loginBody = parseBody(login.response.body, "gigya1");
   if (!statusCodeIs200(loginBody)) {
     const auto message = loginBody.value("errorMessage", Json("Unbekannter JSON-Fehler"));
     const std::string text = "gigya1 Fehler: " + asText(message) +
@@ -136,19 +150,12 @@ QCoro::Task<std::string> DaciaLoginService::anmeldung() {
   const std::string personId = asText(required(loginBody, {"data", "personId"}));
 
   const std::string jwtForm = jwtFormBody(loginToken, gigyaApiKey);
-  http::Response jwt;
-  try {
-    jwt = co_await http::post(gigyaUrl2, formHeaders, jwtForm);
-  } catch (const std::exception& e) {
-    co_return "gigya2 Fehler " + std::string(e.what());
+  const FormAnswer jwt = co_await postForm(gigyaUrl2, formHeaders, jwtForm, "gigya2");
+  if (jwt.error) co_return *jwt.error;
+  const Json jwtBody = parseBody(jwt.response.body, "gigya2");
+  if (!statusCodeIs200(jwtBody)) {
+    co_return "gigya2 Fehler: " + extrahiereFehlerMeldung(jwt.response);
   }
-  if (jwt.status != 200) {
-    const std::string text = "gigya2 Fehler: " + extrahiereFehlerMeldung(jwt);
-    console("Fehlermeldung: " + text);
-    co_return text;
-  }
-  const Json jwtBody = parseBody(jwt.body, "gigya2");
-  if (!statusCodeIs200(jwtBody)) co_return "gigya2 Fehler: " + extrahiereFehlerMeldung(jwt);
   d.id_token = asText(required(jwtBody, {"id_token"}));
 
   const http::Response person = co_await http::get(

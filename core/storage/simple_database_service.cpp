@@ -145,15 +145,20 @@ QCoro::Task<std::optional<LokaleProfileDaten>> SimpleDataBaseService::loadLokale
                                                             &LokaleProfileDaten::fromJson);
 }
 
-QCoro::Task<> SimpleDataBaseService::saveLokaleDaten(LokaleDaten daten) {
+QCoro::Task<> SimpleDataBaseService::saveDeviceRecord(std::string id, std::string collection,
+                                                      Json document) {
   SimpleDataBase* db = co_await _ensureDbConfigInitialized();
   std::string failure;
   try {
-    co_await db->saveCollection(str(kLokaleDatenId), str(kLokaleDaten), daten);
+    co_await db->saveDocument(std::move(id), std::move(collection), std::move(document));
   } catch (const std::exception& e) {
     failure = e.what();
   }
   if (!failure.empty()) logToFirstProfile(failure);
+}
+
+QCoro::Task<> SimpleDataBaseService::saveLokaleDaten(LokaleDaten daten) {
+  co_await saveDeviceRecord(str(kLokaleDatenId), str(kLokaleDaten), daten.toJson());
 }
 
 QCoro::Task<std::optional<LokaleDaten>> SimpleDataBaseService::loadLokaleDaten() {
@@ -163,15 +168,9 @@ QCoro::Task<std::optional<LokaleDaten>> SimpleDataBaseService::loadLokaleDaten()
 }
 
 QCoro::Task<> SimpleDataBaseService::saveProxyServerGlobalConfig(ProxyServerGlobalConfig config) {
-  SimpleDataBase* db = co_await _ensureDbConfigInitialized();
-  const auto stored = config.copyWith(co_await encryption().encrypt(config.dbPasswort));
-  std::string failure;
-  try {
-    co_await db->saveCollection(str(kProxyConfigId), str(kProxyConfig), stored);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  if (!failure.empty()) logToFirstProfile(failure);
+  const std::string passwort = co_await encryption().encrypt(config.dbPasswort);
+  co_await saveDeviceRecord(str(kProxyConfigId), str(kProxyConfig),
+                            config.copyWith(passwort).toJson());
 }
 
 QCoro::Task<std::optional<ProxyServerGlobalConfig>>

@@ -69,6 +69,8 @@ class SimpleDataBaseService {
   void _ensureRootPathExists() const;
   QCoro::Task<std::optional<AutoProfile>> decryptSecrets(std::optional<AutoProfile> stored);
   static void logToFirstProfile(const std::string& text);
+  // Saves a device record in "db_config"; a failure goes to the first car's log.
+  QCoro::Task<> saveDeviceRecord(std::string id, std::string collection, Json document);
 
   std::filesystem::path rootPath_;
   std::unique_ptr<SimpleDataBase> dbCarData_;

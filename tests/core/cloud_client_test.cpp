@@ -8,6 +8,7 @@
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
+#include "tests/support/sim_car_fixture.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -19,15 +20,6 @@ using ::testing::StartsWith;
 
 constexpr const char* kEmail = "owner@example.com";
 constexpr const char* kVin = "VF1TEST0000000001";
-
-// Counts saves instead of storing, so a test sees when the client asked for one.
-struct CountingSaver : AutoProfileSaver {
-  QCoro::Task<> saveAutoProfile(std::shared_ptr<AutoProfile>) override {
-    ++saves;
-    co_return;
-  }
-  int saves = 0;
-};
 
 class CloudClientTest : public ::testing::Test {
  protected:
@@ -76,7 +68,7 @@ class CloudClientTest : public ::testing::Test {
   std::unique_ptr<sim::CarCloud> cloud;
   sim::CarCloud::Account account;
   std::shared_ptr<AutoProfile> profile;
-  CountingSaver saver;
+  testing::CountingSaver saver;
 };
 
 TEST_F(CloudClientTest, FetchSignsInThenReadsTheFourStatuses) {
