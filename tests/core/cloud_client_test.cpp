@@ -18,34 +18,15 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr const char* kEmail = "owner@example.com";
 constexpr const char* kVin = "VF1TEST0000000001";
 
-class CloudClientTest : public ::testing::Test {
+class CloudClientTest : public testing::SimCloudTest {
  protected:
-  void SetUp() override {
-    clock::install(clock_);
-    cloud = std::make_unique<sim::CarCloud>();
-    account = cloud->addAccount(kEmail, "geheim");
-    cloud->addCar(kEmail, kVin, 50, true);
-    ServiceSettings settings = cloud->settings();
-    settings.httpTimeoutSeconds = 2;
-    installServiceSettings(settings);
-    profile = newProfile(kVin);
-  }
-  void TearDown() override {
-    cloud.reset();
-    installServiceSettings(ServiceSettings::defaults());
-    clock::install(nullptr);
-  }
+  CloudClientTest() : SimCloudTest(DateTime::fromLocal(2026, 12, 15, 22, 0), kVin) {}
 
-  std::shared_ptr<AutoProfile> newProfile(const std::string& id) {
-    auto p = AutoProfile::createShared();
-    p->id = id;
-    p->daciaAnmeldedaten.daciaName = kEmail;
-    p->daciaAnmeldedaten.daciaPasswort = "geheim";
-    p->daciaAnmeldedaten.vin = kVin;
-    return p;
+  void SetUp() override {
+    SimCloudTest::SetUp();
+    profile = signedUpProfile(kVin);
   }
   Result fetch() { return blockOn(HoleAutodaten::holeAutoDaten(profile, saver)); }
   std::string signIn() { return blockOn(DaciaAnmeldung(profile).anmeldung()); }
@@ -62,11 +43,6 @@ class CloudClientTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<ManualClock> clock_ =
-      std::make_shared<ManualClock>(DateTime::fromLocal(2026, 12, 15, 22, 0));
-  testing::TempDataDir dir;
-  std::unique_ptr<sim::CarCloud> cloud;
-  sim::CarCloud::Account account;
   std::shared_ptr<AutoProfile> profile;
   testing::CountingSaver saver;
 };
@@ -190,7 +166,7 @@ TEST_F(CloudClientTest, TokenAgeDecidesWhetherToSignIn) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    profile = newProfile("CAR" + std::to_string(n++));  // own throttle record per case
+    profile = signedUpProfile("CAR" + std::to_string(n++));  // own throttle record per case
     auto& login = profile->daciaAnmeldedaten;
     login.tokenModeAktuell = c.mode;
     login.id_token = c.emptyToken ? "" : "old-token";

@@ -11,39 +11,26 @@
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
 #include "sim/in_memory_secure_storage.h"
+#include "tests/support/sim_car_fixture.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
 namespace {
 
-constexpr const char* kEmail = "owner@example.com";
 constexpr const char* kVin = "VF1NIGHT000000001";
 
-class CycleTest : public ::testing::Test {
+class CycleTest : public testing::SimCloudTest {
  protected:
-  void SetUp() override {
-    clock::install(clock_);
-    cloud = std::make_unique<sim::CarCloud>();
-    cloud->addAccount(kEmail, "geheim");
-    cloud->addCar(kEmail, kVin, 50, true);
-    ServiceSettings settings = cloud->settings();
-    settings.httpTimeoutSeconds = 2;
-    installServiceSettings(settings);
-  }
+  CycleTest() : SimCloudTest(DateTime::fromLocal(2026, 12, 15, 20, 0, 30), kVin) {}
+
   void TearDown() override {
     scheduler.reset();
-    cloud.reset();
-    installServiceSettings(ServiceSettings::defaults());
-    clock::install(nullptr);
+    SimCloudTest::TearDown();
   }
 
   // Stores the car as a signed-up user left it, starts the program and the cycle (role PC).
   void startWith(const std::function<void(AutoProfile&)>& configure = {}) {
-    auto p = AutoProfile::createShared();
-    p->id = kVin;
-    p->daciaAnmeldedaten.vin = kVin;
-    p->daciaAnmeldedaten.daciaName = kEmail;
-    p->daciaAnmeldedaten.daciaPasswort = "geheim";
+    auto p = signedUpProfile(kVin);
     if (configure) configure(*p);
     blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
     SimpleDataBaseService::reset();
@@ -74,11 +61,7 @@ class CycleTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<ManualClock> clock_ =
-      std::make_shared<ManualClock>(DateTime::fromLocal(2026, 12, 15, 20, 0, 30));
-  testing::TempDataDir dir;
   InMemorySecureStorage storage;
-  std::unique_ptr<sim::CarCloud> cloud;
   std::shared_ptr<SequenzManager> manager;
   std::unique_ptr<MinuteScheduler> scheduler;
 };

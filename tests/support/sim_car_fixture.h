@@ -28,36 +28,65 @@ struct CountingSaver : AutoProfileSaver {
   int saves = 0;
 };
 
-class SimCarFixture : public ::testing::Test {
+// A fresh data folder, a manual clock, and the simulated cloud with one account and one
+// plugged-in car at 50 %, every address of the settings pointing at it.
+class SimCloudTest : public ::testing::Test {
  protected:
   static constexpr const char* kEmail = "owner@example.com";
-  static constexpr const char* kVin = "VF1TEST0000000001";
+  static constexpr const char* kPassword = "geheim";
 
-  // The day before the clocks go back in Central Europe (25 October 2026, 03:00 → 02:00).
-  static DateTime start() { return DateTime::fromLocal(2026, 10, 24, 6, 0); }
+  SimCloudTest(DateTime start, std::string vin)
+      : clock_(std::make_shared<ManualClock>(start)), vin_(std::move(vin)) {}
 
   void SetUp() override {
     clock::install(clock_);
     cloud = std::make_unique<sim::CarCloud>();
-    cloud->addAccount(kEmail, "geheim");
-    cloud->addCar(kEmail, kVin, 50, true);
+    account = cloud->addAccount(kEmail, kPassword);
+    cloud->addCar(kEmail, vin_, 50, true);
     ServiceSettings settings = cloud->settings();
     settings.httpTimeoutSeconds = 2;
     installServiceSettings(settings);
-    profile = AutoProfile::createShared();
-    profile->id = kVin;
-    auto& login = profile->daciaAnmeldedaten;
-    login.daciaName = kEmail;
-    login.daciaPasswort = "geheim";
-    login.vin = kVin;
-    ASSERT_EQ(blockOn(DaciaAnmeldung(profile).tokenalterTest(false)), "Token erneuert");
-    profile->logging.verbindungen.clear();
   }
 
   void TearDown() override {
     cloud.reset();
     installServiceSettings(ServiceSettings::defaults());
     clock::install(nullptr);
+  }
+
+  // A profile with the account's login data for the car.
+  std::shared_ptr<AutoProfile> signedUpProfile(const std::string& id) const {
+    auto p = AutoProfile::createShared();
+    p->id = id;
+    auto& login = p->daciaAnmeldedaten;
+    login.daciaName = kEmail;
+    login.daciaPasswort = kPassword;
+    login.vin = vin_;
+    return p;
+  }
+
+  std::shared_ptr<ManualClock> clock_;
+  const std::string vin_;
+  TempDataDir dir;
+  std::unique_ptr<sim::CarCloud> cloud;
+  sim::CarCloud::Account account;
+};
+
+// A car of the simulated cloud, signed in.
+class SimCarFixture : public SimCloudTest {
+ protected:
+  static constexpr const char* kVin = "VF1TEST0000000001";
+
+  // The day before the clocks go back in Central Europe (25 October 2026, 03:00 → 02:00).
+  static DateTime start() { return DateTime::fromLocal(2026, 10, 24, 6, 0); }
+
+  SimCarFixture() : SimCloudTest(start(), kVin) {}
+
+  void SetUp() override {
+    SimCloudTest::SetUp();
+    profile = signedUpProfile(kVin);
+    ASSERT_EQ(blockOn(DaciaAnmeldung(profile).tokenalterTest(false)), "Token erneuert");
+    profile->logging.verbindungen.clear();
   }
 
   void at(DateTime t) { clock_->set(t); }
@@ -80,9 +109,6 @@ class SimCarFixture : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>(start());
-  TempDataDir dir;
-  std::unique_ptr<sim::CarCloud> cloud;
   std::shared_ptr<AutoProfile> profile;
   CountingSaver saver;
 };
