@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <QCoro/QCoroTimer>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -212,14 +213,17 @@ QCoro::Task<bool> SimpleDataBase::isLockedForWriting(std::string id, std::string
 
 QCoro::Task<bool> SimpleDataBase::acquireWithRetries(const std::string& id,
                                                      const std::string& collection) {
-  int delay = initialRetryDelayMs_;
+  // A settings file edited by hand may hold any numbers: the doubling must not overflow, and no
+  // single wait may hold a save (and with it the minute cycle) for longer than a minute.
+  constexpr std::int64_t kLongestWaitMs = 60'000;
+  std::int64_t delay = std::clamp<std::int64_t>(initialRetryDelayMs_, 0, kLongestWaitMs);
   for (int attempt = 0; attempt <= maxRetries_;) {
     const bool taken = co_await acquireWriteLock(id, collection);
     if (taken) co_return true;
     ++attempt;
     if (attempt <= maxRetries_) {
       co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
-      delay *= 2;
+      delay = std::min(delay * 2, kLongestWaitMs);
     }
   }
   co_return false;
