@@ -1,6 +1,7 @@
 #include "sim/car_cloud.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,8 @@ constexpr std::array<const char*, 5> kCountries = {"DE", "AT", "SE", "GB", "IT"}
 constexpr int kDefaultTokenSeconds = 300;
 // Idle keep-alive connections hold a server thread this long; it bounds how long stopping takes.
 constexpr int kKeepAliveSeconds = 1;
+// The deepest zoom level of the tile server, as of the public ones.
+constexpr int kMaxTileZoom = 19;
 
 // The fields of an application/x-www-form-urlencoded body; the first of repeated names counts.
 std::map<std::string, std::string> parseForm(std::string_view body) {
@@ -124,11 +127,85 @@ std::optional<Target> matchTarget(const std::string& method, const std::vector<s
   return std::nullopt;
 }
 
+// Map tiles: a "/tiles/{z}/{x}/{y}.png" request (not yet checked for a real tile).
+bool isTileRequest(const std::string& method, const std::vector<std::string>& s) {
+  return method == "GET" && s.size() == 4 && s[0] == "tiles" && s[3].ends_with(".png");
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void appendBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+}
+
+// A PNG chunk: length, type, data and the CRC of type and data.
+void appendChunk(std::string& png, std::string_view type, std::string_view data) {
+  appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = std::string(type) + std::string(data);
+  png += typed;
+  const auto* bytes = reinterpret_cast<const Bytef*>(typed.data());
+  appendBigEndian(png,
+                  static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(typed.size()))));
+}
+
+// A 256 x 256 RGB tile: a plain fill whose shade alternates like a chessboard, so panning shows,
+// with a grid line along its top and left edge.
+std::string tilePng(int x, int y) {
+  constexpr int kEdge = 256;
+  constexpr std::array<unsigned char, 3> kLight = {242, 239, 233};
+  constexpr std::array<unsigned char, 3> kDark = {226, 222, 214};
+  constexpr std::array<unsigned char, 3> kGrid = {170, 170, 170};
+  const auto& fill = (x + y) % 2 == 0 ? kLight : kDark;
+  std::string pixels;
+  pixels.reserve(kEdge * (1 + kEdge * 3));
+  for (int row = 0; row < kEdge; ++row) {
+    pixels += '\0';  // filter type of the row: none
+    for (int column = 0; column < kEdge; ++column) {
+      const auto& colour = row == 0 || column == 0 ? kGrid : fill;
+      pixels.append(colour.begin(), colour.end());
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(pixels.size()));
+  std::string packed(packedSize, '\0');
+  if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+               reinterpret_cast<const Bytef*>(pixels.data()),
+               static_cast<uLong>(pixels.size())) != Z_OK) {
+    throw std::runtime_error("cannot compress a map tile");
+  }
+  packed.resize(packedSize);
+
+  std::string header;
+  appendBigEndian(header, kEdge);
+  appendBigEndian(header, kEdge);
+  // 8 bits per channel, RGB, deflate, no filter, no interlace.
+  header += std::string{8, 2, 0, 0, 0};
+  std::string png = "\x89PNG\r\n\x1a\n";
+  appendChunk(png, "IHDR", header);
+  appendChunk(png, "IDAT", packed);
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
 Reply apiError(int status, const std::string& message) {
   Json body = Json::object();
   body["error"] = reasonPhrase(status);
   body["message"] = message;
   return {status, body};
+}
+
+Reply tileReply(const std::vector<std::string>& s) {
+  const auto z = wholeNumber(s[1]);
+  const auto x = wholeNumber(s[2]);
+  const auto y = wholeNumber(std::string_view(s[3]).substr(0, s[3].size() - 4));
+  const bool known = z && x && y && *z >= 0 && *z <= kMaxTileZoom && *x >= 0 && *y >= 0 &&
+                     *x < (1 << *z) && *y < (1 << *z);
+  if (!known) return apiError(404, "no such tile");
+  return {.status = 200, .body = std::nullopt, .bytes = tilePng(*x, *y), .mediaType = "image/png"};
 }
 
 bool isIdentityKey(const std::string& key) {
@@ -481,7 +558,11 @@ CarCloud::~CarCloud() {
 }
 
 SimServer::Routed CarCloud::route(const httplib::Request& req) {
-  const std::optional<Target> target = matchTarget(req.method, pathSegments(req.target));
+  const std::vector<std::string> segments = pathSegments(req.target);
+  if (isTileRequest(req.method, segments)) {
+    return {static_cast<int>(Route::Tile), [segments] { return tileReply(segments); }};
+  }
+  const std::optional<Target> target = matchTarget(req.method, segments);
   if (!target) {
     return {std::nullopt,
             [&req] { return apiError(404, "no such resource: " + req.method + " " + req.path); }};
@@ -522,6 +603,7 @@ void CarCloud::writeSettingsFile(const std::string& path) const {
   j["kamereonRootUrl"] = s.kamereonRootUrl;
   j["gigyaApiKeys"] = s.gigyaApiKeys;
   j["kamereonApiKey"] = s.kamereonApiKey;
+  j["tileServerUrl"] = s.tileServerUrl;
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -539,6 +621,7 @@ ServiceSettings CarCloud::settings() const {
   s.gigyaApiKeys.clear();
   for (const char* country : kCountries) s.gigyaApiKeys[country] = identityApiKey(country);
   s.kamereonApiKey = kVehicleKey;
+  s.tileServerUrl = baseUrl() + "/tiles";
   return s;
 }
 

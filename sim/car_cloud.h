@@ -23,6 +23,7 @@ enum class Route {
   HvacStatus,
   ChargePauseResume,  // commands
   HvacStart,
+  Tile,  // map tiles for the map screen: GET /tiles/{z}/{x}/{y}.png
 };
 
 // The largest number of `times` (in order) that fall into any window of `seconds`.
@@ -58,14 +59,15 @@ struct CarState {
 // clock (voltaro::clock), read on every request and accessor call: install a manual clock
 // before constructing and remove it after destroying, and a test plays a whole night in a
 // second. A MissingAttribute fault takes its key out of data.attributes (or, for answers
-// without them, out of the top level).
+// without them, out of the top level). It also serves plain generated map tiles under
+// "/tiles", so the map screen works without leaving the machine.
 class CarCloud : public SimServer {
  public:
   // Listens on `port`, or on a free one when it is 0; throws std::runtime_error when it cannot.
   explicit CarCloud(int port = 0);
   ~CarCloud() override;
 
-  // The program's settings with every address and key pointing here.
+  // The program's settings with every address and key pointing here, the tile server too.
   ServiceSettings settings() const;
   // Writes the settings that point Voltaro here as a JSON settings file; written to a
   // temporary name first, so whoever waits for the file never reads half of it.

@@ -16,6 +16,9 @@
 namespace voltaro::sim {
 namespace {
 
+// Server threads when connections are kept alive.
+constexpr size_t kKeptAliveThreads = 32;
+
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -169,6 +172,9 @@ void SimServer::Core::start(SimServer& owner) {
   });
   if (style.keepAliveSeconds > 0) {
     next->set_keep_alive_timeout(style.keepAliveSeconds);
+    // An idle kept-alive connection holds a thread; a client that opens several connections at
+    // once (the map fetching its tiles) must not wait for another client's to time out.
+    next->new_task_queue = [] { return new httplib::ThreadPool(kKeptAliveThreads); };
   } else {
     next->set_keep_alive_max_count(1);
   }
@@ -310,7 +316,11 @@ void SimServer::handle(const httplib::Request& req, httplib::Response& res) {
   }
   res.status = reply.status;
   res.reason = reasonPhrase(reply.status);
-  if (reply.body) res.set_content(jsonText(*reply.body), "application/json; charset=utf-8");
+  if (reply.body) {
+    res.set_content(jsonText(*reply.body), "application/json; charset=utf-8");
+  } else if (!reply.mediaType.empty()) {
+    res.set_content(reply.bytes, reply.mediaType);
+  }
 }
 
 void SimServer::dropAttribute(Json& body, const std::string& attribute) const {

@@ -73,10 +73,13 @@ std::string lowerAscii(std::string_view s);
 // they are.
 std::string percentDecode(std::string_view s, bool plusIsBlank);
 
-// A simulator's answer: a status with a JSON body, or with none (204).
+// A simulator's answer: a status with a JSON body, with none (204), or with other bytes of a
+// media type (a map tile). The braces let JSON answers leave the last two out without a warning.
 struct Reply {
   int status = 200;
   std::optional<Json> body;
+  std::string bytes{};  // sent when there is no JSON body and a media type is set
+  std::string mediaType{};
 };
 
 // The HTTP side of a simulated server: plain HTTP on 127.0.0.1 from its own threads, a request

@@ -104,7 +104,7 @@ TEST_F(CarCloudTest, SettingsPointEveryServiceHere) {
     keys.insert(key);
   }
   EXPECT_EQ(keys.size(), 5u);
-  EXPECT_EQ(settings_.tileServerUrl, ServiceSettings::defaults().tileServerUrl);
+  EXPECT_EQ(settings_.tileServerUrl, base + "/tiles");
 }
 
 TEST_F(CarCloudTest, SignInFlowReachesTheBatteryWithTheRightHeaders) {
@@ -454,6 +454,8 @@ class CarCloudFaultTest : public CarCloudTest {
                     kResumeBody);
       case Route::HvacStart:
         return post(carPath(settings_, session_, kVin, "actions/hvac-start"), session_, kHvacBody);
+      case Route::Tile:
+        return client().Get("/tiles/0/0/0.png");
     }
     throw std::logic_error("no request for this route");
   }
@@ -468,7 +470,7 @@ TEST_F(CarCloudFaultTest, StatusFaultsAnswerWithAnHtmlPageForTheirCount) {
       {Route::Persons, 500},    {Route::BatteryStatus, 502},
       {Route::Cockpit, 401},    {Route::Location, 503},
       {Route::HvacStatus, 500}, {Route::ChargePauseResume, 503},
-      {Route::HvacStart, 426},
+      {Route::HvacStart, 426},  {Route::Tile, 503},
   };
   for (const auto& [route, status] : cases) {
     const std::string reason = reasonPhrase(status);

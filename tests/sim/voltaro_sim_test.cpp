@@ -98,7 +98,7 @@ TEST_F(VoltaroSimProgram, ServesTheCarsAndWritesSettingsThatTheAppAccepts) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : written.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"gigyaServer1Url", "gigyaServer2Url", "kamereonRootUrl",
-                                            "gigyaApiKeys", "kamereonApiKey"}));
+                                            "gigyaApiKeys", "kamereonApiKey", "tileServerUrl"}));
   const ServiceSettings settings = ServiceSettings::loadFile(file.string());
   EXPECT_EQ(settings.gigyaServer1Url.rfind("http://127.0.0.1:", 0), 0u);
   EXPECT_EQ(settings.gigyaApiKeys.size(), 5u);

@@ -1,0 +1,125 @@
+#include "app/app_shell.h"
+
+#include <QCoro/QCoroSignal>
+
+#include "app/l10n/sp.h"
+#include "app/ladescreen_service.h"
+#include "app/theme_notifier.h"
+#include "core/globals.h"
+#include "core/storage/auto_profile_repository.h"
+
+namespace voltaro {
+namespace {
+
+AppShell* runningShell = nullptr;
+
+QString shownCarLanguage() {
+  const auto& shown = globals().anzeigeAutoProfile;
+  return resolveAppLanguage(shown ? QString::fromStdString(shown->config.sprache) : QString());
+}
+
+// The screens that are still to come show their title and nothing else.
+const QString kPendingScreen = QStringLiteral("qrc:/voltaro/qml/PendingScreen.qml");
+
+}  // namespace
+
+AppShell::AppShell(ThemeNotifier& theme, Restart restart, QObject* parent)
+    : QObject(parent),
+      texts_(lookupAppLocalizations(shownCarLanguage())),
+      sp_(new Sp(*texts_, this)),
+      theme_(theme),
+      ladescreen_(new LadescreenService(this)),
+      restart_(std::move(restart)) {
+  runningShell = this;
+}
+
+AppShell::~AppShell() {
+  if (runningShell == this) runningShell = nullptr;
+}
+
+AppShell* AppShell::instance() {
+  return runningShell;
+}
+
+QObject* AppShell::sp() const {
+  return sp_;
+}
+QObject* AppShell::themeNotifier() const {
+  return &theme_;
+}
+QObject* AppShell::ladescreen() const {
+  return ladescreen_;
+}
+
+const QStringList& AppShell::routes() {
+  static const QStringList all = {"/FormConfig",       "/FormLadeprogramm",      "/FormKlimaanlage",
+                                  "/FormServerConfig", "/FormDaciaAnmeldedaten", "/FormInfos",
+                                  "/FormPayPal",       "/FormBenachrichtigung",  "/FahrtTabelle",
+                                  "/FormHilfe",        "/FormUnterbrechung"};
+  return all;
+}
+
+QString AppShell::routeTitle(const QString& route) const {
+  const AppLocalizations& t = *texts_;
+  if (route == "/FormConfig") return t.konfiguration();
+  if (route == "/FormLadeprogramm") return t.ladeprogramm();
+  if (route == "/FormKlimaanlage") return t.klimaanlage();
+  if (route == "/FormServerConfig") return t.konfigurationProxyserver();
+  if (route == "/FormDaciaAnmeldedaten") return t.daciaAnmeldedaten();
+  if (route == "/FormInfos") return t.log();
+  if (route == "/FormPayPal") return t.cappuccino();
+  if (route == "/FormBenachrichtigung") return QStringLiteral("Benachrichtigung");
+  if (route == "/FahrtTabelle") return QStringLiteral("Statistik");
+  if (route == "/FormHilfe") return QStringLiteral("Hilfe");
+  if (route == "/FormUnterbrechung") return QStringLiteral("Unterbrechung");
+  return {};
+}
+
+QString AppShell::routeSource(const QString& route) const {
+  return routes().contains(route) ? kPendingScreen : QString();
+}
+
+QCoro::Task<> AppShell::openRoute(QString route) {
+  // Asked for after this task listens, so a screen closed at once is not missed.
+  QMetaObject::invokeMethod(
+      this, [this, route] { emit routeRequested(route); }, Qt::QueuedConnection);
+  for (;;) {
+    const QString closed = co_await qCoro(this, &AppShell::routeFinished);
+    if (closed == route) co_return;
+  }
+}
+
+void AppShell::routeClosed(const QString& route) {
+  emit routeFinished(route);
+}
+
+void AppShell::showAlertDialog(const QString& title, const QString& message) {
+  emit alertRequested(title, message);
+}
+
+QCoro::Task<bool> AppShell::confirm(QString title, QString message, QString noText,
+                                    QString yesText) {
+  QMetaObject::invokeMethod(
+      this, [=, this] { emit confirmRequested(title, message, noText, yesText); },
+      Qt::QueuedConnection);
+  const bool yes = co_await qCoro(this, &AppShell::confirmFinished);
+  co_return yes;
+}
+
+void AppShell::confirmAnswered(bool yes) {
+  emit confirmFinished(yes);
+}
+
+QCoro::Task<> AppShell::chooseLanguage(QString code) {
+  auto shown = globals().anzeigeAutoProfile;
+  if (!shown) co_return;
+  shown->config.sprache = code.toStdString();
+  co_await globals().autoProfileRepository->saveAutoProfile(shown);
+  restart_();
+}
+
+void showAlertDialog(const QString& title, const QString& message) {
+  if (auto* shell = AppShell::instance()) shell->showAlertDialog(title, message);
+}
+
+}  // namespace voltaro

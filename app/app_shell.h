@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/l10n/app_localizations.h"
+
+namespace voltaro {
+
+class LadescreenService;
+class Sp;
+class ThemeNotifier;
+
+// What the whole window shares: the texts of the language in use, the theme, the busy
+// overlay, the named routes, the message and confirmation dialogs, and the restart after a
+// change of language. QML reaches it as `app`; the dialogs and routes are shown by the window,
+// which answers through routeClosed() and confirmAnswered().
+class AppShell : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QObject* sp READ sp CONSTANT)
+  Q_PROPERTY(QObject* themeNotifier READ themeNotifier CONSTANT)
+  Q_PROPERTY(QObject* ladescreen READ ladescreen CONSTANT)
+  Q_PROPERTY(QString language READ language CONSTANT)
+
+ public:
+  using Restart = std::function<void()>;
+
+  // The language is that of the shown car's `sprache`, fixed for the run. `restart` starts the
+  // program anew (it is called after a change of language).
+  AppShell(ThemeNotifier& theme, Restart restart, QObject* parent = nullptr);
+  ~AppShell() override;
+
+  // The shell of the running window; null before it exists and in programs without one.
+  static AppShell* instance();
+
+  const AppLocalizations& texts() const { return *texts_; }
+  QString language() const { return texts_->localeName(); }
+  QObject* sp() const;
+  QObject* themeNotifier() const;
+  QObject* ladescreen() const;
+  LadescreenService& ladescreenService() const { return *ladescreen_; }
+
+  // The screen title of a route ("/FormConfig", ...), empty for an unknown route.
+  Q_INVOKABLE QString routeTitle(const QString& route) const;
+  // The QML page that shows the route.
+  Q_INVOKABLE QString routeSource(const QString& route) const;
+  static const QStringList& routes();
+
+  // Opens the route's screen on top of the current one; finishes when it has been closed.
+  QCoro::Task<> openRoute(QString route);
+  Q_INVOKABLE void routeClosed(const QString& route);
+
+  // A dialog with the title, the message and one button "ok"; does not wait for it.
+  Q_INVOKABLE void showAlertDialog(const QString& title, const QString& message);
+
+  // A yes/no dialog; answers true for `yesText`.
+  QCoro::Task<bool> confirm(QString title, QString message, QString noText, QString yesText);
+  Q_INVOKABLE void confirmAnswered(bool yes);
+
+  // Stores `code` as the shown car's language, then restarts the program in it.
+  QCoro::Task<> chooseLanguage(QString code);
+
+ signals:
+  void routeRequested(const QString& route);
+  void routeFinished(const QString& route);
+  void alertRequested(const QString& title, const QString& message);
+  void confirmRequested(const QString& title, const QString& message, const QString& noText,
+                        const QString& yesText);
+  void confirmFinished(bool yes);
+
+ private:
+  std::unique_ptr<AppLocalizations> texts_;
+  Sp* sp_;
+  ThemeNotifier& theme_;
+  LadescreenService* ladescreen_;
+  Restart restart_;
+};
+
+// The message dialog of the running window (see AppShell::showAlertDialog).
+void showAlertDialog(const QString& title, const QString& message);
+
+}  // namespace voltaro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace voltaro {
+
+// The home screen's map card: the button that opens the map and the switch for the push
+// message the proxy server sends when the car has moved. Its only state is that switch, which
+// lives in the device record.
+class CardOsm : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString buttonText READ buttonText CONSTANT)
+  Q_PROPERTY(QString switchText READ switchText CONSTANT)
+  Q_PROPERTY(bool benachrichtigeBeiBewegung READ benachrichtigeBeiBewegung NOTIFY changed)
+
+ public:
+  explicit CardOsm(QObject* parent = nullptr);
+
+  QString buttonText() const;
+  QString switchText() const;
+  bool benachrichtigeBeiBewegung() const;
+
+  // Sets the field and redraws at once, then saves the device record and uploads the
+  // notification settings to the proxy server (when one is in use). The upload's outcome is
+  // ignored: the switch stays as set.
+  Q_INVOKABLE void setBenachrichtigeBeiBewegung(bool value);
+
+ public slots:
+  void refresh();
+
+ signals:
+  void changed();
+};
+
+}  // namespace voltaro

@@ -1,0 +1,63 @@
+#include "app/cards/card_statistik.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include "core/globals.h"
+
+namespace voltaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QVariantMap row(const QString& name, const QStringList& texts) {
+  return {{u"name"_s, name}, {u"texts"_s, texts}};
+}
+
+QString twoDecimals(double value) {
+  return QString::number(value, 'f', 2);
+}
+
+// Since the newest entry, which is written when a charge begins. The list is empty only when the
+// car keeps no entries at all; then there is no date to name and the subtitle stays blank.
+QString sinceLastCharge(const Statistik& statistik) {
+  if (statistik.fahrtListe.empty()) return {};
+  return u"Seit letzter Ladung vom "_s +
+         QString::fromStdString(statistik.fahrtListe.front().datum.toLocal().ddMMyyyyHHmm());
+}
+
+}  // namespace
+
+CardStatistik::CardStatistik(const AppLocalizations&, QObject* parent) : QObject(parent) {
+  refresh();
+}
+
+void CardStatistik::refresh() {
+  if (const auto shown = globals().anzeigeAutoProfile) {
+    show(shown->statistik);
+  } else {
+    title_.clear();
+    subtitle_.clear();
+    rows_.clear();
+  }
+  emit changed();
+}
+
+void CardStatistik::show(const Statistik& statistik) {
+  title_ = u"Statistik"_s;
+  subtitle_ = sinceLastCharge(statistik);
+  rows_ = {
+      row(u"gefahreneKm"_s,
+          {u"Gefahrene km"_s, QString::number(statistik.gefahreneKmSeitLetzterLadung)}),
+      row(u"verbrauch"_s,
+          {u"Verbrauch in KW:"_s, twoDecimals(statistik.verbrauchSeitLetzterLadung)}),
+      row(u"verbrauch100km"_s,
+          {u"kwh/100km"_s, twoDecimals(statistik.durchschnittsVerbrauchAktuelleLadung100km)}),
+      row(u"kmStandLetzteLadung"_s,
+          {u"KmStand letzte Ladung"_s, QString::number(statistik.kmStandLetzteLadung)}),
+      row(u"akkustandLetzteLadung"_s,
+          {u"Akkustand letzte Ladung"_s, QString::number(statistik.akkustandNachLadenBendet)}),
+  };
+}
+
+}  // namespace voltaro

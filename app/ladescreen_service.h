@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+namespace voltaro {
+
+// The modal busy overlay shown around long operations (a fetch, a sign-in test). While it is
+// shown the user cannot reach anything beneath it.
+class LadescreenService : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+
+ public:
+  using QObject::QObject;
+
+  bool active() const { return depth_ > 0; }
+
+  // Nested uses are counted: the overlay goes when the last user has stopped it.
+  void startLadescreen();
+  void stopLadescreen();
+
+ signals:
+  void activeChanged();
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace voltaro

@@ -1,0 +1,141 @@
+#include "app/my_home_page.h"
+
+#include <QCoro/QCoroTimer>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#include "app/app_shell.h"
+#include "app/auto_profile_dropdown.h"
+#include "app/cards/card_akkuanzeige.h"
+#include "app/cards/card_datenanzeige.h"
+#include "app/cards/card_osm.h"
+#include "app/cards/card_statistik.h"
+#include "app/ladescreen_service.h"
+#include "app/main_app_menu.h"
+#include "app/ui_task.h"
+#include "core/automation/scheduler.h"
+#include "core/automation/sequenzmanager.h"
+#include "core/globals.h"
+#include "core/storage/auto_profile_repository.h"
+
+namespace voltaro {
+namespace {
+
+// How long the pull-to-refresh indicator stays after a refresh.
+constexpr std::chrono::milliseconds kRefreshLinger{500};
+
+// Runs its function when the scope is left, also by an exception.
+struct ScopeExit {
+  std::function<void()> run;
+  ~ScopeExit() { run(); }
+};
+
+}  // namespace
+
+MyHomePage::MyHomePage(AppShell& shell, QObject* parent)
+    : QObject(parent),
+      shell_(shell),
+      dropdown_(new AutoProfileDropdown(
+          shell, [this] { callSetState(); }, this)),
+      menu_(new MainAppMenu(
+          shell, [this] { onMainMenuConfigChanged(); }, this)),
+      datenanzeige_(new CardDatenanzeige(shell.texts(), this)),
+      akkuanzeige_(new CardAkkuanzeige(shell.texts(), this)),
+      statistik_(new CardStatistik(shell.texts(), this)),
+      osm_(new CardOsm(this)) {
+  connect(&redrawTimer_, &QTimer::timeout, this, &MyHomePage::callSetState);
+}
+
+MyHomePage::~MyHomePage() = default;
+
+QObject* MyHomePage::dropdown() const {
+  return dropdown_;
+}
+QObject* MyHomePage::menu() const {
+  return menu_;
+}
+QObject* MyHomePage::datenanzeige() const {
+  return datenanzeige_;
+}
+QObject* MyHomePage::akkuanzeige() const {
+  return akkuanzeige_;
+}
+QObject* MyHomePage::statistik() const {
+  return statistik_;
+}
+QObject* MyHomePage::osm() const {
+  return osm_;
+}
+
+int MyHomePage::refreshPeriodSeconds() const {
+  const auto& shown = globals().anzeigeAutoProfile;
+  // A period below one second would redraw without pause; the settings form asks for more.
+  return shown ? std::max(1, shown->config.sekundenRefreshScreen) : 30;
+}
+
+void MyHomePage::initState() {
+  if (minuteTick_) return;
+  auto& g = globals();
+  g.client = Programmart::PC;
+  minuteTick_ = cronJobMinute(std::make_shared<SequenzManager>(*g.autoProfileRepository));
+  initializeSelectedAutoProfile();
+  restartRedrawTimer();
+}
+
+void MyHomePage::initializeSelectedAutoProfile() {
+  dropdown_->show(globals().anzeigeAutoProfile);
+  callSetState();
+}
+
+void MyHomePage::callSetState() {
+  dropdown_->resolveAgain();
+  datenanzeige_->refresh();
+  akkuanzeige_->refresh();
+  statistik_->refresh();
+  osm_->refresh();
+  emit rebuilt();
+}
+
+void MyHomePage::restartRedrawTimer() {
+  redrawTimer_.start(std::chrono::seconds(refreshPeriodSeconds()));
+}
+
+void MyHomePage::onMainMenuConfigChanged() {
+  callSetState();
+  restartRedrawTimer();
+}
+
+void MyHomePage::refreshData() {
+  startFromUi(refreshDataTask(), shell_.texts().daten());
+}
+
+QCoro::Task<> MyHomePage::refreshDataTask() {
+  auto shown = globals().anzeigeAutoProfile;
+  if (!shown) co_return;
+  setRefreshing(true);
+  const ScopeExit notRefreshing{[this] { setRefreshing(false); }};
+  {
+    LadescreenService& overlay = shell_.ladescreenService();
+    overlay.startLadescreen();
+    const ScopeExit overlayClosed{[&overlay] { overlay.stopLadescreen(); }};
+    if (shown->config.logGenau) {
+      shown->logging.insertElement(shell_.texts().vordergrundButton().toStdString());
+    }
+    co_await globals().autoProfileRepository->holeClientAutoDatenSpeicher(shown);
+    shown->arbeitsdaten.buttonHoleAutoDaten = true;
+  }
+  callSetState();
+  QTimer linger;
+  linger.setSingleShot(true);
+  linger.start(kRefreshLinger);
+  co_await linger;
+}
+
+void MyHomePage::setRefreshing(bool on) {
+  if (refreshing_ == on) return;
+  refreshing_ = on;
+  emit refreshingChanged();
+}
+
+}  // namespace voltaro

@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The home screen: car selector and main menu in the title bar, the shown car's cards below,
+// pull-to-refresh and a refresh button.
+Page {
+    id: page
+    objectName: "myHomePage"
+    required property StackView stack
+
+    header: ToolBar {
+        // Flat: the shadow needs a GPU renderer, and the bar must look alike everywhere.
+        Material.elevation: 0
+        RowLayout {
+            anchors.fill: parent
+            spacing: 8
+            AutoProfileDropdown {
+                dropdown: homePage.dropdown
+                Layout.preferredWidth: page.width * 3 / 5
+                Layout.leftMargin: 8
+            }
+            Label {
+                text: ""
+                Layout.fillWidth: true
+            }
+            MainAppMenu {
+                menu: homePage.menu
+            }
+        }
+    }
+
+    Flickable {
+        id: body
+        objectName: "homeBody"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: cards.implicitHeight + 96
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        // Pulling the cards down past this distance refreshes the shown car.
+        readonly property real pullDistance: 80
+        onDragEnded: {
+            if (contentY < -pullDistance && !homePage.refreshing)
+                homePage.refreshData()
+        }
+
+        BusyIndicator {
+            objectName: "pullIndicator"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height
+            running: homePage.refreshing || body.contentY < -body.pullDistance
+            visible: running
+        }
+
+        ColumnLayout {
+            id: cards
+            width: Math.min(body.width - 32, 760)
+            x: (body.width - width) / 2
+            y: 16
+            spacing: 12
+
+            CardDatenanzeige {
+                presenter: homePage.datenanzeige
+                Layout.fillWidth: true
+            }
+            CardAkkuanzeige {
+                presenter: homePage.akkuanzeige
+                Layout.fillWidth: true
+            }
+            // The charge-program card and the climate card take these two places.
+            Item {
+                objectName: "cardLadenProgrammieren"
+                Layout.fillWidth: true
+            }
+            Item {
+                objectName: "klimaStarten"
+                Layout.fillWidth: true
+            }
+            CardStatistik {
+                presenter: homePage.statistik
+                Layout.fillWidth: true
+            }
+            CardOsm {
+                presenter: homePage.osm
+                Layout.fillWidth: true
+                onOpenMap: page.stack.push("qrc:/voltaro/qml/OsmCarMapScreen.qml")
+            }
+            Pane {
+                objectName: "emptyCard"
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    RoundButton {
+        objectName: "refreshButton"
+        text: "\u21bb"
+        font.pixelSize: 24
+        highlighted: true
+        Material.elevation: 0
+        width: 56
+        height: 56
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        onClicked: homePage.refreshData()
+    }
+
+    Component.onCompleted: homePage.initState()
+}

@@ -1,0 +1,364 @@
+// The main window on a prepared data folder, offscreen, against the simulated cloud. Every QML
+// warning fails the test that caused it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <memory>
+
+#include "app/app_shell.h"
+#include "app/auto_profile_dropdown.h"
+#include "app/my_app.h"
+#include "app/my_home_page.h"
+#include "app/theme_notifier.h"
+#include "core/app_initializer_service.h"
+#include "core/automation/scheduler.h"
+#include "core/globals.h"
+#include "core/storage/auto_profile_repository.h"
+#include "core/storage/simple_database_service.h"
+#include "core/support/block_on.h"
+#include "sim/car_cloud.h"
+#include "sim/in_memory_secure_storage.h"
+#include "tests/support/qml_window.h"
+#include "tests/support/temp_data_dir.h"
+
+namespace voltaro {
+namespace {
+
+using testing::click;
+using ::testing::ElementsAre;
+using testing::findNamed;
+using ::testing::IsEmpty;
+using testing::waitUntil;
+
+std::vector<std::string>& warningsSeen() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+// Our own trace (voltaro.*) is no QML warning; everything else at warning level or above is.
+void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const QString category = QString::fromLatin1(context.category ? context.category : "");
+  if (type != QtDebugMsg && type != QtInfoMsg && !category.startsWith("voltaro.")) {
+    warningsSeen().push_back((category + ": " + message).toStdString());
+  }
+}
+
+constexpr const char* kEmail = "owner@example.com";
+constexpr const char* kPassword = "geheim";
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    warningsSeen().clear();
+    previousHandler_ = qInstallMessageHandler(recordWarning);
+    cloud = std::make_unique<sim::CarCloud>();
+    cloud->addAccount(kEmail, kPassword);
+    cloud->addCar(kEmail, "VF1SIM", 30, true);
+    installServiceSettings(cloud->settings());
+    storeKnownCar();
+    storeSimCar();
+    blockOn(AppInitializerService::startUp(dir.root(), storage));
+    preferences = std::make_unique<QSettings>(
+        QString::fromStdString((dir.root() / "preferences.ini").string()), QSettings::IniFormat);
+  }
+
+  void TearDown() override {
+    if (ui) {
+      if (MinuteScheduler* tick = ui->homePage().minuteTick()) {
+        tick->stop();
+        blockOn(tick->idle());
+      }
+      ui.reset();
+    }
+    cloud.reset();
+    installServiceSettings(ServiceSettings::defaults());
+    qInstallMessageHandler(previousHandler_);
+    EXPECT_THAT(warningsSeen(), IsEmpty());
+  }
+
+  // A car without sign-in data (it is never fetched), so every value on its cards is known.
+  static void storeKnownCar() {
+    auto p = AutoProfile::createShared();
+    p->id = "VF1KNOWN";
+    p->daciaAnmeldedaten.vin = "VF1KNOWN";
+    p->daciaAnmeldedaten.autoName = "Stadtauto";
+    auto& battery = p->autoInfos.batteryStatus;
+    battery.batteryLevel = 40;
+    battery.chargingRemainingTime = 300;
+    battery.plugStatus = 2;
+    battery.batteryAutonomy = 123;
+    p->autoInfos.cockpit.totalMileage = 45678;
+    p->autoInfos.location.gpsLatitude = 48.137;
+    p->autoInfos.location.gpsLongitude = 11.575;
+    p->config.ladebegrenzung = 80;
+    p->ladeKlimaKonfig.charging = true;
+    p->arbeitsdaten.befehlLadenStopp = 2;
+    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+  }
+
+  // A signed-up car on the simulated cloud.
+  static void storeSimCar() {
+    auto p = AutoProfile::createShared();
+    p->id = "VF1SIM";
+    p->daciaAnmeldedaten.vin = "VF1SIM";
+    p->daciaAnmeldedaten.autoName = "Zweitwagen";
+    p->daciaAnmeldedaten.daciaName = kEmail;
+    p->daciaAnmeldedaten.daciaPasswort = kPassword;
+    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+  }
+
+  void openWindow() {
+    ui = std::make_unique<MyApp>(*preferences, [this] { ++restarts; });
+    QObject::connect(&ui->engine(), &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+      for (const auto& e : errors) warningsSeen().push_back(e.toString().toStdString());
+    });
+    ASSERT_NE(ui->window(), nullptr);
+    ui->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->window()));
+  }
+
+  QObject* named(const QString& name) const { return findNamed(ui->window(), name); }
+  QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(named(name)); }
+  std::string text(const QString& name) const {
+    QObject* o = named(name);
+    return o ? o->property("text").toString().toStdString()
+             : "<" + name.toStdString() + " missing>";
+  }
+  std::string shownCarName() const {
+    return named("autoProfileDropdown")->property("displayText").toString().toStdString();
+  }
+  // The number of screens on the stack, once no screen is moving in or out.
+  int stackDepth() const {
+    QObject* stack = named("stack");
+    waitUntil([&] { return !stack->property("busy").toBool(); });
+    return stack->property("depth").toInt();
+  }
+  AutoProfileDropdown& dropdown() const {
+    return *qobject_cast<AutoProfileDropdown*>(ui->homePage().dropdown());
+  }
+  // Chooses the car selector's entry with `entryText` as a click on it would.
+  void chooseInDropdown(const std::string& entryText) {
+    const auto texts = dropdownTexts();
+    const auto at = std::find(texts.begin(), texts.end(), entryText);
+    ASSERT_NE(at, texts.end()) << entryText;
+    const int index = static_cast<int>(at - texts.begin());
+    QMetaObject::invokeMethod(named("autoProfileDropdown"), "activated", Q_ARG(int, index));
+  }
+  std::vector<std::string> dropdownTexts() const {
+    std::vector<std::string> texts;
+    for (const QVariant& v : dropdown().items()) {
+      texts.push_back(v.toMap().value("text").toString().toStdString());
+    }
+    return texts;
+  }
+  void pressBack() {
+    const int depth = stackDepth();
+    QQuickItem* back = item("backButton");
+    ASSERT_NE(back, nullptr);
+    click(back);
+    ASSERT_TRUE(waitUntil([&] { return stackDepth() == depth - 1; }));
+  }
+
+  testing::TempDataDir dir;
+  InMemorySecureStorage storage;
+  std::unique_ptr<sim::CarCloud> cloud;
+  std::unique_ptr<QSettings> preferences;
+  std::unique_ptr<MyApp> ui;
+  int restarts = 0;
+
+ private:
+  QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(UiTest, HomeScreenShowsTheFirstCarsCardsAndStartsTheMinuteTickAsPC) {
+  openWindow();
+  EXPECT_EQ(ui->window()->title(), "voltaro");
+  EXPECT_EQ(ui->window()->geometry(), QRect(10, 10, 1280, 720));
+  EXPECT_EQ(globals().client, Programmart::PC);
+  EXPECT_NE(ui->homePage().minuteTick(), nullptr);
+
+  EXPECT_EQ(shownCarName(), "Stadtauto");
+  EXPECT_THAT(dropdownTexts(),
+              ElementsAre("Stadtauto", "Zweitwagen", "", "Auto Hinzufügen", "Auto löschen"));
+
+  EXPECT_EQ(text("cardDatenanzeige.title"), "Daten");
+  EXPECT_EQ(text("stecker.1"), "Angeschlossen");
+  EXPECT_EQ(text("stecker.2"), "2");
+  EXPECT_EQ(text("ladestatus.1"), "Laden-Stop Gesendet 2");
+  EXPECT_EQ(named("naechsteAbfrageDS.0"), nullptr);  // no proxy in use
+
+  EXPECT_EQ(text("cardAkkuanzeige.title"), "Akkufüllstand");
+  EXPECT_EQ(text("akku.level"), "40%");
+  EXPECT_EQ(text("vollIn.1"), "5:00 Stunden");
+  EXPECT_EQ(text("bis.0"), "Bis 80%");
+  EXPECT_EQ(text("bis.1"), "3:20 Stunden");
+  EXPECT_EQ(text("reichweite.1"), "123 km");
+  EXPECT_EQ(text("kilometerstand.1"), "45678 km");
+  EXPECT_EQ(text("cardStatistik.title"), "Statistik");
+  EXPECT_EQ(text("bewegung.text"), "Nachricht Bewegung");
+}
+
+TEST_F(UiTest, SwitchingCarsRebuildsTheCardsAtOnce) {
+  openWindow();
+  const int requestsBefore = static_cast<int>(cloud->requests().size());
+  chooseInDropdown("Zweitwagen");
+  EXPECT_EQ(globals().anzeigeAutoProfile->id, "VF1SIM");
+  EXPECT_EQ(shownCarName(), "Zweitwagen");
+  EXPECT_EQ(
+      text("akku.level"),
+      std::to_string(globals().anzeigeAutoProfile->autoInfos.batteryStatus.batteryLevel) + "%");
+  EXPECT_EQ(text("ladestatus.1"), "wird nicht geladen");
+  EXPECT_EQ(static_cast<int>(cloud->requests().size()), requestsBefore);  // no fetch
+}
+
+TEST_F(UiTest, AddingACarOpensItsLoginScreenAndDeletingAsksFirst) {
+  openWindow();
+  chooseInDropdown("Auto Hinzufügen");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  EXPECT_EQ(text("screenTitle"), ui->shell().texts().daciaAnmeldedaten().toStdString());
+  EXPECT_EQ(globals().autoProfiles.size(), 3u);
+  const auto added = globals().anzeigeAutoProfile;
+  pressBack();
+  // The list is loaded anew from storage: the shown car is the stored copy of the new one.
+  ASSERT_TRUE(waitUntil([&] { return globals().anzeigeAutoProfile != added; }));
+  EXPECT_EQ(globals().anzeigeAutoProfile->id, "1234");  // the new car stays, and is shown
+  EXPECT_EQ(shownCarName(), "Stromer");
+
+  chooseInDropdown("Auto löschen");  // answered with "Abbrechen"
+  QObject* confirm = named("confirmDialog");
+  ASSERT_TRUE(waitUntil([&] { return confirm->property("visible").toBool(); }));
+  EXPECT_EQ(text("confirmDialog.message"),
+            "Sind Sie sicher, dass Sie das Auto 'Stromer' löschen möchten?");
+  EXPECT_EQ(confirm->property("title").toString(), "Auto löschen bestätigen");
+  EXPECT_EQ(text("confirmDialog.no"), "Abbrechen");
+  click(item("confirmDialog.no"));
+  ASSERT_TRUE(waitUntil([&] { return globals().anzeigeAutoProfile->id == "VF1KNOWN"; }));
+  EXPECT_EQ(globals().autoProfiles.size(), 3u);
+
+  chooseInDropdown("Stromer");  // the new car again, then delete it for good
+  ASSERT_EQ(globals().anzeigeAutoProfile->id, "1234");
+  chooseInDropdown("Auto löschen");
+  ASSERT_TRUE(waitUntil([&] { return confirm->property("visible").toBool(); }));
+  click(item("confirmDialog.yes"));
+  ASSERT_TRUE(waitUntil([&] { return globals().autoProfiles.size() == 2; }));
+  EXPECT_EQ(globals().anzeigeAutoProfile->id, "VF1KNOWN");
+  EXPECT_THAT(dropdownTexts(),
+              ElementsAre("Stadtauto", "Zweitwagen", "", "Auto Hinzufügen", "Auto löschen"));
+}
+
+TEST_F(UiTest, TheLastCarCannotBeDeleted) {
+  blockOn(globals().autoProfileRepository->killAutoProfile("VF1SIM"));
+  openWindow();
+  ASSERT_EQ(globals().autoProfiles.size(), 1u);
+  chooseInDropdown("Auto löschen");
+  QTest::qWait(200);
+  EXPECT_FALSE(named("confirmDialog")->property("visible").toBool());
+  EXPECT_EQ(globals().autoProfiles.size(), 1u);
+}
+
+TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
+  openWindow();
+  const QStringList values = {"Konfiguration", "Konfiguration-Server", "DaciaAnmeldedaten",
+                              "Log",           "Benachrichtigung",     "Cappuccino",
+                              "Statistik",     "Unterbrechung",        "Hilfe"};
+  const AppLocalizations& de = ui->shell().texts();
+  const QStringList titles = {"Konfiguration", "Konfiguration-Server", de.daciaAnmeldedaten(),
+                              de.log(),        "Benachrichtigung",     de.cappuccino(),
+                              "Statistik",     "Unterbrechung",        "Hilfe"};
+  for (int i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i].toStdString());
+    QObject* entry = named("menuEntry." + values[i]);
+    ASSERT_NE(entry, nullptr);
+    QMetaObject::invokeMethod(entry, "triggered");
+    ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+    EXPECT_EQ(text("screenTitle"), titles[i].toStdString());
+    pressBack();
+  }
+  // The settings entry's callback restarts the redraw with the car's current period.
+  globals().anzeigeAutoProfile->config.sekundenRefreshScreen = 10;
+  QMetaObject::invokeMethod(named("menuEntry.Konfiguration"), "triggered");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  pressBack();
+  EXPECT_TRUE(waitUntil([&] { return ui->homePage().refreshPeriodSeconds() == 10; }));
+}
+
+TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
+  openWindow();
+  QObject* english = named("language.en");
+  ASSERT_NE(english, nullptr);
+  QMetaObject::invokeMethod(english, "triggered");
+  ASSERT_TRUE(waitUntil([&] { return restarts == 1; }));
+  const auto stored = blockOn(globals().autoProfileRepository->loadAutoProfile("VF1KNOWN"));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->config.sprache, "en");
+}
+
+TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
+  openWindow();
+  chooseInDropdown("Zweitwagen");
+  sim::Fault slow = sim::Fault::stall(std::chrono::seconds(1));
+  slow.remaining = 1;
+  cloud->setFault(sim::Route::BatteryStatus, slow);
+  click(item("refreshButton"));
+  ASSERT_TRUE(waitUntil([&] { return named("ladescreen")->property("visible").toBool(); }));
+  ASSERT_TRUE(waitUntil([&] { return !ui->homePage().refreshing(); }, 15000));
+  EXPECT_FALSE(named("ladescreen")->property("visible").toBool());
+  const auto& shown = *globals().anzeigeAutoProfile;
+  EXPECT_TRUE(shown.arbeitsdaten.buttonHoleAutoDaten);
+  const auto& lines = shown.logging.verbindungen;
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("Vordergrund-Button gedrückt") != std::string::npos;
+  }));
+}
+
+TEST_F(UiTest, TheThemeFollowsTheNotifierAndIsKept) {
+  openWindow();
+  const auto brightness = [&] {
+    const QImage shot = ui->window()->grabWindow();
+    return qGray(shot.pixel(shot.width() - 5, shot.height() / 2));
+  };
+  blockOn(ui->themeNotifier().setThemeMode(ThemeMode::Light));
+  ASSERT_TRUE(waitUntil([&] { return brightness() > 200; }));
+  blockOn(ui->themeNotifier().setThemeMode(ThemeMode::Dark));
+  EXPECT_TRUE(waitUntil([&] { return brightness() < 80; }));
+  preferences->sync();
+  EXPECT_EQ(preferences->value("themeMode").toString(), "dark");
+}
+
+TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
+  openWindow();
+  click(item("kartenButton"));
+  ASSERT_TRUE(waitUntil([&] { return named("osmCarMapScreen") != nullptr && stackDepth() == 2; }));
+  QQuickItem* person = item("personMarker");
+  QQuickItem* car = item("carMarker");
+  ASSERT_NE(person, nullptr);
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(person->isVisible());
+  EXPECT_TRUE(car->isVisible());
+  // Both stand on the car's position, in the middle of the map at first.
+  const QPointF carAt = car->mapToScene(QPointF(car->width() / 2, car->height() / 2));
+  const QPointF personAt = person->mapToScene(QPointF(person->width() / 2, person->height() / 2));
+  EXPECT_NEAR(carAt.x(), personAt.x(), 1.0);
+  EXPECT_NEAR(carAt.y(), personAt.y(), 1.0);
+  click(item("mapBackButton"));
+  EXPECT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
+}
+
+TEST_F(UiTest, AnAlertShowsItsMessageUntilOk) {
+  openWindow();
+  showAlertDialog("Titel", "Nachricht");
+  QObject* dialog = named("alertDialog");
+  ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+  EXPECT_EQ(text("alertDialog.message"), "Nachricht");
+  EXPECT_EQ(dialog->property("title").toString(), "Titel");
+  click(item("alertDialog.ok"));
+  EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+}
+
+}  // namespace
+}  // namespace voltaro
