@@ -4,7 +4,6 @@
 #include <QVariantMap>
 #include <algorithm>
 
-#include "core/globals.h"
 #include "core/support/clock.h"
 
 namespace voltaro {
@@ -31,10 +30,6 @@ QString hoursAndMinutes(int minutes) {
   const int rest = minutes % 60;
   return QString::number(minutes / 60) + u':' + (rest < 10 ? u"0"_s : QString()) +
          QString::number(rest);
-}
-
-QVariantMap row(const QString& name, const QStringList& texts) {
-  return {{u"name"_s, name}, {u"texts"_s, texts}};
 }
 
 }  // namespace
@@ -65,23 +60,18 @@ QString akkuAnzeige(const AutoProfile& shown, const AppLocalizations& sp) {
 }
 
 CardAkkuanzeige::CardAkkuanzeige(const AppLocalizations& sp, QObject* parent)
-    : QObject(parent), sp_(sp) {
+    : CardPresenter(parent), sp_(sp) {
   refresh();
 }
 
-void CardAkkuanzeige::refresh() {
-  if (const auto shown = globals().anzeigeAutoProfile) {
-    show(*shown, clock::now());
-  } else {
-    title_.clear();
-    rows_.clear();
-    batteryLevel_ = 0;
-    levelText_.clear();
-  }
-  emit changed();
+void CardAkkuanzeige::clear() {
+  CardPresenter::clear();
+  batteryLevel_ = 0;
+  levelText_.clear();
 }
 
-void CardAkkuanzeige::show(const AutoProfile& shown, DateTime now) {
+void CardAkkuanzeige::show(const AutoProfile& shown) {
+  const DateTime now = clock::now();
   const BatteryStatus& battery = shown.autoInfos.batteryStatus;
   const int limit = shown.config.ladebegrenzung;
   const QString atLimit = sp_.uhr(ladeendeUhrzeit(shown, limit, now));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QVariantList>
 
+#include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"
 #include "core/records/autoprofile.h"
 #include "core/support/datetime.h"
@@ -30,34 +30,23 @@ QString akkuAnzeige(const AutoProfile& shown, const AppLocalizations& sp);
 //   "ladenBeginntUm": label, clock time at which charging begins (only under "end at")
 //   "reichweite":     label, range
 //   "kilometerstand": label, mileage
-class CardAkkuanzeige : public QObject {
+class CardAkkuanzeige : public CardPresenter {
   Q_OBJECT
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
   Q_PROPERTY(int batteryLevel READ batteryLevel NOTIFY changed)
   Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
 
  public:
   explicit CardAkkuanzeige(const AppLocalizations& sp, QObject* parent = nullptr);
 
-  const QString& title() const { return title_; }
-  const QVariantList& rows() const { return rows_; }
   int batteryLevel() const { return batteryLevel_; }  // 0-100, for the bar
   const QString& levelText() const { return levelText_; }
 
- public slots:
-  // Recomputes everything from the shown car and the current time.
-  void refresh();
-
- signals:
-  void changed();
-
  private:
-  void show(const AutoProfile& shown, DateTime now);
+  void clear() override;
+  // The times are counted from the current time of the clock.
+  void show(const AutoProfile& shown) override;
 
   const AppLocalizations& sp_;
-  QString title_;
-  QVariantList rows_;
   int batteryLevel_ = 0;
   QString levelText_;
 };

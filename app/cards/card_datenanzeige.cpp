@@ -14,10 +14,6 @@ QString dateTimeText(DateTime t) {
   return QString::fromStdString(t.toLocal().ddMMyyyyHHmm());
 }
 
-QVariantMap row(const QString& name, const QStringList& texts) {
-  return {{u"name"_s, name}, {u"texts"_s, texts}};
-}
-
 }  // namespace
 
 QString pluginText(const AutoProfile& shown, int plugStatus, const AppLocalizations& sp) {
@@ -47,15 +43,8 @@ QColor letzterKontaktColor(const AutoProfile& shown, const QColor& normalText) {
 }
 
 CardDatenanzeige::CardDatenanzeige(const AppLocalizations& sp, QObject* parent)
-    : QObject(parent), sp_(sp) {
+    : CardPresenter(parent), sp_(sp) {
   refresh();
-}
-
-void CardDatenanzeige::refresh() {
-  rows_.clear();
-  title_.clear();
-  if (const auto shown = globals().anzeigeAutoProfile) show(*shown);
-  emit changed();
 }
 
 void CardDatenanzeige::show(const AutoProfile& shown) {

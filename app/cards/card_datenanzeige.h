@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QObject>
 #include <QString>
 #include <QVariantList>
 
+#include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"
 #include "core/records/autoprofile.h"
 
@@ -32,31 +32,17 @@ QColor letzterKontaktColor(const AutoProfile& shown, const QColor& normalText);
 //   "letzteAenderung":    label, the car's own time of its battery report
 //   "stecker":            label, plug state, raw plug code
 //   "ladestatus":         label, charging state
-class CardDatenanzeige : public QObject {
+class CardDatenanzeige : public CardPresenter {
   Q_OBJECT
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 
  public:
   explicit CardDatenanzeige(const AppLocalizations& sp, QObject* parent = nullptr);
 
-  const QString& title() const { return title_; }
-  const QVariantList& rows() const { return rows_; }
-
- public slots:
-  // Recomputes everything from the shown car and the device record.
-  void refresh();
-
- signals:
-  void changed();
-
  private:
-  void show(const AutoProfile& shown);
+  void show(const AutoProfile& shown) override;
   void showProxyRows(const AutoProfile& shown);
 
   const AppLocalizations& sp_;
-  QString title_;
-  QVariantList rows_;
 };
 
 }  // namespace voltaro

@@ -3,16 +3,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "core/globals.h"
-
 namespace voltaro {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QVariantMap row(const QString& name, const QStringList& texts) {
-  return {{u"name"_s, name}, {u"texts"_s, texts}};
-}
 
 QString twoDecimals(double value) {
   return QString::number(value, 'f', 2);
@@ -28,22 +22,17 @@ QString sinceLastCharge(const Statistik& statistik) {
 
 }  // namespace
 
-CardStatistik::CardStatistik(const AppLocalizations&, QObject* parent) : QObject(parent) {
+CardStatistik::CardStatistik(const AppLocalizations&, QObject* parent) : CardPresenter(parent) {
   refresh();
 }
 
-void CardStatistik::refresh() {
-  if (const auto shown = globals().anzeigeAutoProfile) {
-    show(shown->statistik);
-  } else {
-    title_.clear();
-    subtitle_.clear();
-    rows_.clear();
-  }
-  emit changed();
+void CardStatistik::clear() {
+  CardPresenter::clear();
+  subtitle_.clear();
 }
 
-void CardStatistik::show(const Statistik& statistik) {
+void CardStatistik::show(const AutoProfile& shown) {
+  const Statistik& statistik = shown.statistik;
   title_ = u"Statistik"_s;
   subtitle_ = sinceLastCharge(statistik);
   rows_ = {

@@ -1,0 +1,22 @@
+#include "app/cards/card_presenter.h"
+
+#include "core/globals.h"
+
+namespace voltaro {
+
+void CardPresenter::refresh() {
+  clear();
+  if (const auto shown = globals().anzeigeAutoProfile) show(*shown);
+  emit changed();
+}
+
+QVariantMap CardPresenter::row(const QString& name, const QStringList& texts) {
+  return {{QStringLiteral("name"), name}, {QStringLiteral("texts"), texts}};
+}
+
+void CardPresenter::clear() {
+  title_.clear();
+  rows_.clear();
+}
+
+}  // namespace voltaro
