@@ -7,6 +7,7 @@
 #include "app/app_shell.h"
 
 class QQmlApplicationEngine;
+class QTranslator;
 class QQuickWindow;
 
 namespace voltaro {
@@ -33,6 +34,7 @@ class MyApp {
   std::unique_ptr<ThemeNotifier> theme_;
   std::unique_ptr<AppShell> shell_;
   std::unique_ptr<MyHomePage> homePage_;
+  std::unique_ptr<QTranslator> toolkitTexts_;
   // Last, so the screens go before the objects they show.
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QQuickWindow* window_ = nullptr;

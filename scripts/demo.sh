@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the simulated car cloud (127.0.0.1) with one plugged-in car and Voltaro pointed at it,
-# with a fresh data folder in which the car is already signed up. Closing the window stops both.
+# with a fresh data folder in which the car is already signed up. Closing the window stops both
+# and removes the folder.
 # Arguments go to the program. Expects a build in build/ (run.sh makes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ data="$work/voltaro_db"
 
 build/sim/voltaro-sim --write-settings "$settings" >"$work/sim.log" 2>&1 &
 sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
+trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$work"' EXIT
 
 for _ in $(seq 100); do
   [ -s "$settings" ] && break
@@ -38,5 +39,5 @@ if [ -n "${VOLTARO_DEMO_THEME:-}" ]; then
   printf '[General]\nthemeMode=%s\n' "$VOLTARO_DEMO_THEME" >"$data/preferences.ini"
 fi
 
-echo "demo: simulated cloud and data folder in $work"
+echo "demo: simulated cloud and data folder in $work (removed when the window closes)"
 build/runner/voltaro --data-dir "$data" --settings "$settings" "$@"

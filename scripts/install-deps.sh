@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtquick-window
-  qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs
+  qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs qt6-translations-l10n
   nlohmann-json3-dev libssl-dev zlib1g-dev
   googletest libgmock-dev libbenchmark-dev libcpp-httplib-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools

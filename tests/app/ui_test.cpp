@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -177,6 +178,9 @@ class UiTest : public ::testing::Test {
 
 TEST_F(UiTest, HomeScreenShowsTheFirstCarsCardsAndStartsTheMinuteTickAsPC) {
   openWindow();
+  // The screens read the texts of the car's language through `sp`.
+  QQmlExpression texts(ui->engine().rootContext(), nullptr, "sp.daten + '|' + sp.deleteText");
+  EXPECT_EQ(texts.evaluate().toString(), "Daten|Löschen");
   EXPECT_EQ(ui->window()->title(), "voltaro");
   EXPECT_EQ(ui->window()->geometry(), QRect(10, 10, 1280, 720));
   EXPECT_EQ(globals().client, Programmart::PC);
@@ -345,6 +349,17 @@ TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
   const QPointF personAt = person->mapToScene(QPointF(person->width() / 2, person->height() / 2));
   EXPECT_NEAR(carAt.x(), personAt.x(), 1.0);
   EXPECT_NEAR(carAt.y(), personAt.y(), 1.0);
+  // The tiles come from the tile server of the settings (here the simulated cloud), asked for
+  // under the program's own name.
+  const auto tileRequests = [&] {
+    std::vector<sim::LoggedRequest> tiles;
+    for (const auto& r : cloud->requests()) {
+      if (r.target.rfind("/tiles/12/", 0) == 0) tiles.push_back(r);
+    }
+    return tiles;
+  };
+  ASSERT_TRUE(waitUntil([&] { return !tileRequests().empty(); }));
+  EXPECT_EQ(tileRequests().front().header("User-Agent").rfind("Voltaro/", 0), 0u);
   click(item("mapBackButton"));
   EXPECT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
 }
