@@ -20,10 +20,8 @@ class ThemeNotifier;
 // which answers through routeClosed() and confirmAnswered().
 class AppShell : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* sp READ sp CONSTANT)
   Q_PROPERTY(QObject* themeNotifier READ themeNotifier CONSTANT)
   Q_PROPERTY(QObject* ladescreen READ ladescreen CONSTANT)
-  Q_PROPERTY(QString language READ language CONSTANT)
 
  public:
   using Restart = std::function<void()>;

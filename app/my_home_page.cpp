@@ -94,7 +94,6 @@ void MyHomePage::callSetState() {
   akkuanzeige_->refresh();
   statistik_->refresh();
   osm_->refresh();
-  emit rebuilt();
 }
 
 void MyHomePage::restartRedrawTimer() {

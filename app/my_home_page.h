@@ -27,7 +27,6 @@ class MyHomePage : public QObject {
   Q_PROPERTY(QObject* statistik READ statistik CONSTANT)
   Q_PROPERTY(QObject* osm READ osm CONSTANT)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-  Q_PROPERTY(int refreshPeriodSeconds READ refreshPeriodSeconds NOTIFY rebuilt)
 
  public:
   explicit MyHomePage(AppShell& shell, QObject* parent = nullptr);
@@ -40,8 +39,8 @@ class MyHomePage : public QObject {
   QObject* statistik() const;
   QObject* osm() const;
   bool refreshing() const { return refreshing_; }
-  // The redraw period of the shown car.
-  int refreshPeriodSeconds() const;
+  // The period the redraw runs with now, in seconds.
+  int redrawPeriodSeconds() const { return redrawTimer_.interval() / 1000; }
   // The minute tick once the screen is up, else null.
   MinuteScheduler* minuteTick() const { return minuteTick_.get(); }
 
@@ -57,11 +56,12 @@ class MyHomePage : public QObject {
   void onMainMenuConfigChanged();
 
  signals:
-  void rebuilt();
   void refreshingChanged();
 
  private:
   void initializeSelectedAutoProfile();
+  // The redraw period the shown car asks for.
+  int refreshPeriodSeconds() const;
   void restartRedrawTimer();
   void setRefreshing(bool on);
 

@@ -5,14 +5,12 @@ import QtQuick.Layouts
 
 // The battery card: level bar, time to full and to the charge limit, range and mileage. Every
 // text comes from `presenter` (CardAkkuanzeige).
-Pane {
+CardPane {
     id: card
 
     property QtObject presenter
 
     objectName: "cardAkkuanzeige"
-    padding: 12
-    Material.elevation: 2
 
     ColumnLayout {
         anchors.left: parent.left

@@ -5,14 +5,12 @@ import QtQuick.Layouts
 
 // The data card: query and contact times, plug and charging state. Every text comes from
 // `presenter` (CardDatenanzeige).
-Pane {
+CardPane {
     id: card
 
     property QtObject presenter
 
     objectName: "cardDatenanzeige"
-    padding: 12
-    Material.elevation: 2
 
     ColumnLayout {
         anchors.left: parent.left

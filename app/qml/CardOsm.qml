@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The map card: opens the map and switches the push message for a moved car.
-Pane {
+CardPane {
     id: root
     objectName: "cardOsm"
 

@@ -5,14 +5,12 @@ import QtQuick.Layouts
 
 // The statistics card: consumption since the last charge. Every text comes from `presenter`
 // (CardStatistik).
-Pane {
+CardPane {
     id: card
 
     property QtObject presenter
 
     objectName: "cardStatistik"
-    padding: 12
-    Material.elevation: 2
 
     ColumnLayout {
         anchors.left: parent.left

@@ -16,7 +16,8 @@ ApplicationWindow {
     Material.theme: app.themeNotifier.themeMode === "dark" ? Material.Dark
                   : app.themeNotifier.themeMode === "light" ? Material.Light
                   : Material.System
-    Material.accent: Material.Blue
+    // One blue in both themes, so white text on raised buttons stays readable.
+    Material.accent: Material.color(Material.Blue, Material.Shade600)
     // The theme's text colour on surfaces, for lists shown from the title bar.
     readonly property color surfaceText: Material.foreground
 

@@ -88,7 +88,7 @@ Page {
                 Layout.fillWidth: true
                 onOpenMap: page.stack.push("qrc:/voltaro/qml/OsmCarMapScreen.qml")
             }
-            Pane {
+            CardPane {
                 objectName: "emptyCard"
                 Layout.fillWidth: true
             }

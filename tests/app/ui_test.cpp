@@ -283,12 +283,14 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
     EXPECT_EQ(text("screenTitle"), titles[i].toStdString());
     pressBack();
   }
-  // The settings entry's callback restarts the redraw with the car's current period.
+  // Closing the settings screen restarts the redraw with the car's period as it is then.
+  EXPECT_EQ(ui->homePage().redrawPeriodSeconds(), 30);
   globals().anzeigeAutoProfile->config.sekundenRefreshScreen = 10;
   QMetaObject::invokeMethod(named("menuEntry.Konfiguration"), "triggered");
   ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  EXPECT_EQ(ui->homePage().redrawPeriodSeconds(), 30);
   pressBack();
-  EXPECT_TRUE(waitUntil([&] { return ui->homePage().refreshPeriodSeconds() == 10; }));
+  EXPECT_TRUE(waitUntil([&] { return ui->homePage().redrawPeriodSeconds() == 10; }));
 }
 
 TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
