@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
+#include "app/ui_task.h"
 #include "core/globals.h"
 #include "core/storage/auto_profile_repository.h"
 #include "core/support/log_categories.h"
@@ -11,14 +12,10 @@ namespace voltaro {
 namespace {
 
 // Runs on after the switch handler returned; nothing of the card is needed, so the card may be
-// gone by the time it ends.
+// gone by the time it ends. A failed save reaches the user; a failed upload is only logged, the
+// local value stays set and saved.
 QCoro::Task<> saveAndUpload(std::shared_ptr<AutoProfileRepository> repository) {
-  try {
-    co_await repository->saveLocalData();
-  } catch (const std::exception& e) {
-    qCWarning(lcStore) << "notification settings not saved:" << e.what();
-    co_return;
-  }
+  co_await repository->saveLocalData();
   try {
     co_await repository->updateBenachrichtigungConfig();
   } catch (const std::exception& e) {
@@ -49,7 +46,9 @@ void CardOsm::setBenachrichtigeBeiBewegung(bool value) {
   // Set before the first wait: a minute tick during the save already sees the new value.
   local->benachrichtigungConfig.benachrichtigeBeiBewegung = value;
   emit changed();
-  if (const auto repository = globals().autoProfileRepository) saveAndUpload(repository);
+  if (const auto repository = globals().autoProfileRepository) {
+    startFromUi(saveAndUpload(repository), switchText());
+  }
 }
 
 void CardOsm::refresh() {

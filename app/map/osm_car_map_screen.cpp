@@ -3,9 +3,9 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
+#include "app/ui_task.h"
 #include "core/globals.h"
 #include "core/storage/auto_profile_repository.h"
-#include "core/support/log_categories.h"
 
 namespace voltaro {
 namespace {
@@ -17,12 +17,9 @@ std::optional<tiles::LatLon> shownCarPosition() {
   return tiles::LatLon{location.gpsLatitude, location.gpsLongitude};
 }
 
+// Holds the repository until the save is done; the screen may be gone by then.
 QCoro::Task<> saveLocalData(std::shared_ptr<AutoProfileRepository> repository) {
-  try {
-    co_await repository->saveLocalData();
-  } catch (const std::exception& e) {
-    qCWarning(lcStore) << "route flag not saved:" << e.what();
-  }
+  co_await repository->saveLocalData();
 }
 
 }  // namespace
@@ -46,7 +43,9 @@ void OsmCarMapState::close() {
   const auto& local = globals().lokaleDaten;
   if (!local || local->showRoute == showRoute_) return;
   local->showRoute = showRoute_;
-  if (const auto repository = globals().autoProfileRepository) saveLocalData(repository);
+  if (const auto repository = globals().autoProfileRepository) {
+    startFromUi(saveLocalData(repository), title());
+  }
 }
 
 }  // namespace voltaro
