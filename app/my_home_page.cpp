@@ -22,6 +22,11 @@
 namespace voltaro {
 namespace {
 
+// The redraw period is kept within these bounds: below a second the screen would redraw without
+// pause, and beyond a day the timer's milliseconds would overflow.
+constexpr int kShortestRedrawSeconds = 1;
+constexpr int kLongestRedrawSeconds = 24 * 60 * 60;
+
 // How long the pull-to-refresh indicator stays after a refresh.
 constexpr std::chrono::milliseconds kRefreshLinger{500};
 
@@ -70,8 +75,9 @@ QObject* MyHomePage::osm() const {
 
 int MyHomePage::refreshPeriodSeconds() const {
   const auto& shown = globals().anzeigeAutoProfile;
-  // A period below one second would redraw without pause; the settings form asks for more.
-  return shown ? std::max(1, shown->config.sekundenRefreshScreen) : 30;
+  if (!shown) return Config().sekundenRefreshScreen;
+  return std::clamp(shown->config.sekundenRefreshScreen, kShortestRedrawSeconds,
+                    kLongestRedrawSeconds);
 }
 
 void MyHomePage::initState() {

@@ -20,8 +20,8 @@ bool belowTarget(const BatteryStatus& battery, int target) {
 // The car's minutes until full scaled to the percent points still missing to `target`, in whole
 // minutes: product first, then the division truncated.
 int scaledMinutes(const BatteryStatus& battery, int target) {
-  const long long missing = target - battery.batteryLevel;
-  const long long toFull = 100 - battery.batteryLevel;
+  const long long missing = static_cast<long long>(target) - battery.batteryLevel;
+  const long long toFull = 100LL - battery.batteryLevel;
   return static_cast<int>(battery.chargingRemainingTime * missing / toFull);
 }
 

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <climits>
 #include <memory>
 
 #include "app/app_shell.h"
@@ -291,6 +292,15 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
   EXPECT_EQ(ui->homePage().redrawPeriodSeconds(), 30);
   pressBack();
   EXPECT_TRUE(waitUntil([&] { return ui->homePage().redrawPeriodSeconds() == 10; }));
+
+  // A period out of any sensible range (a hand-edited or served profile) is bounded.
+  for (const auto& [stored, used] : {std::pair{0, 1}, std::pair{INT_MAX, 24 * 60 * 60}}) {
+    globals().anzeigeAutoProfile->config.sekundenRefreshScreen = stored;
+    QMetaObject::invokeMethod(named("menuEntry.Konfiguration"), "triggered");
+    ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+    pressBack();
+    EXPECT_TRUE(waitUntil([&] { return ui->homePage().redrawPeriodSeconds() == used; })) << stored;
+  }
 }
 
 TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
