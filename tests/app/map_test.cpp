@@ -3,9 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,6 +24,7 @@
 #include "sim/in_memory_secure_storage.h"
 #include "sim/proxy_server.h"
 #include "tests/support/temp_data_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace voltaro {
 namespace {
@@ -34,17 +33,7 @@ using namespace std::chrono_literals;
 using tiles::LatLon;
 using tiles::TileId;
 
-// Runs the event loop until `done` holds or `limit` has passed; tells whether it holds.
-template <class Condition>
-bool waitUntil(Condition done, std::chrono::milliseconds limit = 5s) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using testing::waitUntil;
 
 void runEventsFor(std::chrono::milliseconds span) {
   waitUntil([] { return false; }, span);

@@ -322,7 +322,7 @@ TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
   cloud->setFault(sim::Route::BatteryStatus, slow);
   click(item("refreshButton"));
   ASSERT_TRUE(waitUntil([&] { return named("ladescreen")->property("visible").toBool(); }));
-  ASSERT_TRUE(waitUntil([&] { return !ui->homePage().refreshing(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return !ui->homePage().refreshing(); }, std::chrono::seconds(15)));
   EXPECT_FALSE(named("ladescreen")->property("visible").toBool());
   const auto& shown = *globals().anzeigeAutoProfile;
   EXPECT_TRUE(shown.arbeitsdaten.buttonHoleAutoDaten);

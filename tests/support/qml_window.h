@@ -1,12 +1,12 @@
 #pragma once
 
 // Finding, reading and clicking items of a loaded QML window in UI tests.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <functional>
+
+#include "tests/support/wait_until.h"
 
 namespace voltaro::testing {
 
@@ -29,17 +29,6 @@ inline QObject* findNamed(QObject* root, const QString& name) {
 inline QObject* findNamed(QQuickWindow* window, const QString& name) {
   if (QObject* found = findNamed(static_cast<QObject*>(window), name)) return found;
   return findNamed(window->contentItem(), name);
-}
-
-// Runs the event loop until `done` holds or `ms` have passed; answers `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(10);
-  }
-  return done();
 }
 
 // A left click in the middle of `item`, as the user would make it.
