@@ -5,8 +5,8 @@
 #include "app/l10n/sp.h"
 #include "app/ladescreen_service.h"
 #include "app/theme_notifier.h"
+#include "core/core.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
 
 namespace voltaro {
 namespace {
@@ -23,8 +23,9 @@ const QString kPendingScreen = QStringLiteral("qrc:/voltaro/qml/PendingScreen.qm
 
 }  // namespace
 
-AppShell::AppShell(ThemeNotifier& theme, Restart restart, QObject* parent)
+AppShell::AppShell(Core& core, ThemeNotifier& theme, Restart restart, QObject* parent)
     : QObject(parent),
+      core_(core),
       texts_(lookupAppLocalizations(shownCarLanguage())),
       sp_(new Sp(*texts_, this)),
       theme_(theme),
@@ -114,7 +115,7 @@ QCoro::Task<> AppShell::chooseLanguage(QString code) {
   auto shown = globals().anzeigeAutoProfile;
   if (!shown) co_return;
   shown->config.sprache = code.toStdString();
-  co_await globals().autoProfileRepository->saveAutoProfile(shown);
+  co_await core_.repository().saveAutoProfile(shown);
   restart_();
 }
 

@@ -10,6 +10,7 @@
 
 namespace voltaro {
 
+class Core;
 class LadescreenService;
 class Sp;
 class ThemeNotifier;
@@ -27,13 +28,14 @@ class AppShell : public QObject {
   using Restart = std::function<void()>;
 
   // The language is that of the shown car's `sprache`, fixed for the run. `restart` starts the
-  // program anew (it is called after a change of language).
-  AppShell(ThemeNotifier& theme, Restart restart, QObject* parent = nullptr);
+  // program anew (it is called after a change of language). The screens work on `core`.
+  AppShell(Core& core, ThemeNotifier& theme, Restart restart, QObject* parent = nullptr);
   ~AppShell() override;
 
   // The shell of the running window; null before it exists and in programs without one.
   static AppShell* instance();
 
+  Core& core() const { return core_; }
   const AppLocalizations& texts() const { return *texts_; }
   QString language() const { return texts_->localeName(); }
   QObject* sp() const;
@@ -70,6 +72,7 @@ class AppShell : public QObject {
   void confirmFinished(bool yes);
 
  private:
+  Core& core_;
   std::unique_ptr<AppLocalizations> texts_;
   Sp* sp_;
   ThemeNotifier& theme_;

@@ -4,18 +4,14 @@
 
 #include "app/app_shell.h"
 #include "app/ui_task.h"
+#include "core/core.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
 
 namespace voltaro {
 namespace {
 
 QVariantMap item(const QString& text, const QString& kind, bool enabled = true) {
   return {{"text", text}, {"kind", kind}, {"enabled", enabled}};
-}
-
-AutoProfileRepository& repository() {
-  return *globals().autoProfileRepository;
 }
 
 }  // namespace
@@ -98,13 +94,13 @@ void AutoProfileDropdown::choose(int index) {
 QCoro::Task<> AutoProfileDropdown::addAuto() {
   auto added = AutoProfile::createShared();
   globals().autoProfiles.push_back(added);
-  co_await repository().saveAutoProfile(added);
+  co_await shell_.core().repository().saveAutoProfile(added);
   select(added);
   onSelected_();
 
   co_await shell_.openRoute(QStringLiteral("/FormDaciaAnmeldedaten"));
 
-  co_await repository().loadAllClientAutoProfile();
+  co_await shell_.core().repository().loadAllClientAutoProfile();
   show(globals().anzeigeAutoProfile);
   onSelected_();
 }
@@ -121,12 +117,12 @@ QCoro::Task<> AutoProfileDropdown::deleteAuto() {
     if (yes) {
       const auto& account = globals().proxyServerGlobalConfig;
       if (account && account->userErzeugt) {
-        co_await repository().deleteProxyAutoProfile(doomed->id);
+        co_await shell_.core().repository().deleteProxyAutoProfile(doomed->id);
       }
-      co_await repository().killAutoProfile(doomed->id);
+      co_await shell_.core().repository().killAutoProfile(doomed->id);
     }
   }
-  co_await repository().loadAllClientAutoProfile();
+  co_await shell_.core().repository().loadAllClientAutoProfile();
   selectFirst();
   onSelected_();
 }

@@ -29,10 +29,10 @@ std::unique_ptr<QTranslator> installToolkitTexts(const QString& language) {
 
 }  // namespace
 
-MyApp::MyApp(QSettings& preferences, AppShell::Restart restart)
+MyApp::MyApp(Core& core, QSettings& preferences, AppShell::Restart restart)
     : theme_(
           std::make_unique<ThemeNotifier>(ThemeNotifier::readThemeMode(preferences), preferences)),
-      shell_(std::make_unique<AppShell>(*theme_, std::move(restart))),
+      shell_(std::make_unique<AppShell>(core, *theme_, std::move(restart))),
       homePage_(std::make_unique<MyHomePage>(*shell_)) {
   toolkitTexts_ = installToolkitTexts(shell_->language());
   registerQmlTypes();

@@ -12,6 +12,7 @@ class QQuickWindow;
 
 namespace voltaro {
 
+class Core;
 class MyHomePage;
 class ThemeNotifier;
 
@@ -20,7 +21,7 @@ class ThemeNotifier;
 // (the shown car decides the language).
 class MyApp {
  public:
-  MyApp(QSettings& preferences, AppShell::Restart restart);
+  MyApp(Core& core, QSettings& preferences, AppShell::Restart restart);
   ~MyApp();
 
   QQmlApplicationEngine& engine() const { return *engine_; }

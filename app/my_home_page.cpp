@@ -15,9 +15,8 @@
 #include "app/main_app_menu.h"
 #include "app/ui_task.h"
 #include "core/automation/scheduler.h"
-#include "core/automation/sequenzmanager.h"
+#include "core/core.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
 
 namespace voltaro {
 namespace {
@@ -48,7 +47,7 @@ MyHomePage::MyHomePage(AppShell& shell, QObject* parent)
       datenanzeige_(new CardDatenanzeige(shell.texts(), this)),
       akkuanzeige_(new CardAkkuanzeige(shell.texts(), this)),
       statistik_(new CardStatistik(shell.texts(), this)),
-      osm_(new CardOsm(this)) {
+      osm_(new CardOsm(&shell.core().repository(), this)) {
   connect(&redrawTimer_, &QTimer::timeout, this, &MyHomePage::callSetState);
 }
 
@@ -82,9 +81,9 @@ int MyHomePage::refreshPeriodSeconds() const {
 
 void MyHomePage::initState() {
   if (minuteTick_) return;
-  auto& g = globals();
-  g.client = Programmart::PC;
-  minuteTick_ = cronJobMinute(std::make_shared<SequenzManager>(*g.autoProfileRepository));
+  Core& core = shell_.core();
+  core.state().client = Programmart::PC;
+  minuteTick_ = cronJobMinute(core.sequenzManager(), core.state().autoProfiles);
   initializeSelectedAutoProfile();
   restartRedrawTimer();
 }
@@ -127,7 +126,7 @@ QCoro::Task<> MyHomePage::refreshDataTask() {
     if (shown->config.logGenau) {
       shown->logging.insertElement(shell_.texts().vordergrundButton().toStdString());
     }
-    co_await globals().autoProfileRepository->holeClientAutoDatenSpeicher(shown);
+    co_await shell_.core().repository().holeClientAutoDatenSpeicher(shown);
     shown->arbeitsdaten.buttonHoleAutoDaten = true;
   }
   callSetState();

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "core/globals.h"
+#include "core/storage/encryption_service.h"
 #include "core/storage/simple_database_service.h"
 #include "core/support/block_on.h"
 
@@ -24,35 +24,41 @@ std::shared_ptr<AutoProfile> fullProfile() {
   return p;
 }
 
+// Failures of device records do not occur here: only car documents are written.
+struct NoDeviceLog final : DeviceLog {
+  void report(const std::string&) override {}
+};
+
+// A temporary data folder with its own database service.
 class DataFolder {
  public:
-  explicit DataFolder(bool compressed) {
-    resetGlobals();
-    globals().dir = tmp_.path().toStdString();
-    globals().encryptionService = std::make_shared<EncryptionService>(globals().dir);
-    SimpleDataBaseService::reset();
-    blockOn(SimpleDataBaseService::instance().setLocalCompressiondbCarData(compressed));
+  explicit DataFolder(bool compressed) : encryption_(root()), database_(root(), encryption_, log_) {
+    blockOn(database_.setLocalCompressiondbCarData(compressed));
   }
-  ~DataFolder() { SimpleDataBaseService::reset(); }
+  SimpleDataBaseService& database() { return database_; }
 
  private:
+  std::filesystem::path root() const { return tmp_.path().toStdString(); }
+
   QTemporaryDir tmp_;
+  NoDeviceLog log_;
+  EncryptionService encryption_;
+  SimpleDataBaseService database_;
 };
 
 void BM_SaveProfile(benchmark::State& state) {
   DataFolder folder(state.range(0) != 0);
   const auto profile = fullProfile();
-  for (auto _ : state) blockOn(SimpleDataBaseService::instance().saveAutoProfile(profile));
+  for (auto _ : state) blockOn(folder.database().saveAutoProfile(profile));
 }
 BENCHMARK(BM_SaveProfile)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProfile(benchmark::State& state) {
   DataFolder folder(state.range(0) != 0);
   const auto profile = fullProfile();
-  blockOn(SimpleDataBaseService::instance().saveAutoProfile(profile));
+  blockOn(folder.database().saveAutoProfile(profile));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        blockOn(SimpleDataBaseService::instance().loadAutoProfile(profile->id)));
+    benchmark::DoNotOptimize(blockOn(folder.database().loadAutoProfile(profile->id)));
   }
 }
 BENCHMARK(BM_LoadProfile)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

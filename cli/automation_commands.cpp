@@ -17,8 +17,7 @@
 #include "cli/commands.h"
 #include "core/automation/scheduler.h"
 #include "core/automation/sequenzmanager.h"
-#include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/repository/auto_profile_repository.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 
@@ -75,9 +74,9 @@ DateTime zeit(const Options& o) {
   return *t;
 }
 
-std::shared_ptr<AutoProfile> car(const Options& o) {
+std::shared_ptr<AutoProfile> car(const Core& core, const Options& o) {
   o.required("car");
-  return chosenCar(o);
+  return chosenCar(core.state(), o);
 }
 
 std::string name(const AutoProfile& p) {
@@ -101,8 +100,8 @@ std::vector<std::string> neueZeilen(const std::vector<std::string>& before,
   return {std::make_reverse_iterator(now.begin() + static_cast<std::ptrdiff_t>(added)), now.rend()};
 }
 
-void save(const std::shared_ptr<AutoProfile>& p) {
-  blockOn(globals().autoProfileRepository->saveAutoProfile(p));
+void save(Core& core, const std::shared_ptr<AutoProfile>& p) {
+  blockOn(core.repository().saveAutoProfile(p));
 }
 
 void printLines(const std::vector<std::string>& lines) {
@@ -122,12 +121,12 @@ void onSignal(int) {
 // Echoes every new connection-log line of every car with the car's name.
 class LogEcho {
  public:
-  LogEcho() {
-    for (const auto& p : globals().autoProfiles) seen_[p->id] = p->logging.verbindungen;
+  explicit LogEcho(const CarList& cars) : cars_(cars) {
+    for (const auto& p : cars_) seen_[p->id] = p->logging.verbindungen;
   }
 
   void poll() {
-    for (const auto& p : globals().autoProfiles) {
+    for (const auto& p : cars_) {
       const auto& lines = p->logging.verbindungen;
       const auto known = seen_.find(p->id);
       if (known != seen_.end()) {
@@ -141,6 +140,7 @@ class LogEcho {
   }
 
  private:
+  const CarList& cars_;
   std::map<std::string, std::vector<std::string>> seen_;
 };
 
@@ -179,9 +179,8 @@ std::optional<DateTime> naechsteZeit(const std::string& text, DateTime now) {
   return std::nullopt;
 }
 
-int runCommand(const Options&) {
-  globals().client = Programmart::PC;
-  const auto manager = blockOn(SequenzManager::create());
+int runCommand(Core& core, const Options&) {
+  core.state().client = Programmart::PC;
 
   if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error("no pipe for the signals");
@@ -193,8 +192,9 @@ int runCommand(const Options&) {
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
 
-  LogEcho echo;
-  const auto scheduler = cronJobMinute(manager);
+  const CarList& cars = core.state().autoProfiles;
+  LogEcho echo(cars);
+  const auto scheduler = cronJobMinute(core.sequenzManager(), cars);
   QTimer echoTimer;
   QObject::connect(&echoTimer, &QTimer::timeout, [&echo] { echo.poll(); });
   echoTimer.start(250);
@@ -209,18 +209,18 @@ int runCommand(const Options&) {
     shutDown(*scheduler, echo);
   });
 
-  progress("Minutentakt läuft für " + std::to_string(globals().autoProfiles.size()) +
+  progress("Minutentakt läuft für " + std::to_string(cars.size()) +
            " Auto(s); Ende mit SIGINT oder SIGTERM");
   QCoreApplication::exec();
   progress("Beendet");
   return 0;
 }
 
-int chargeCommand(const Options& o) {
+int chargeCommand(Core& core, const Options& o) {
   const bool start = kind(o, {"start", "stop"}) == "start";
   noMoreWords(o, 1);
-  const auto p = car(o);
-  globals().client = Programmart::PC;
+  const auto p = car(core, o);
+  core.state().client = Programmart::PC;
   const auto before = p->logging.verbindungen;
   auto& lk = p->ladeKlimaKonfig;
   if (start) {
@@ -231,33 +231,31 @@ int chargeCommand(const Options& o) {
     lk.stop = true;
     p->logging.insertElement("Stopp-Button gedrückt");
   }
-  save(p);
-  const auto manager = blockOn(SequenzManager::create());
-  blockOn(manager->ablauf(p));
+  save(core, p);
+  blockOn(core.sequenzManager().ablauf(p));
   printLines(neueZeilen(before, p->logging.verbindungen));
   return 0;
 }
 
-int climateCommand(const Options& o) {
+int climateCommand(Core& core, const Options& o) {
   kind(o, {"start"});
   noMoreWords(o, 1);
-  const auto p = car(o);
-  globals().client = Programmart::PC;
+  const auto p = car(core, o);
+  core.state().client = Programmart::PC;
   const auto before = p->logging.verbindungen;
   p->ladeKlimaKonfig.klimaSofortStarten = true;
   p->logging.insertElement("Klima sofort Start Button gedrückt");
-  save(p);
+  save(core, p);
   if (p->config.proxyBenutzen) progress("Das Auto wird vom Proxy-Server bedient; er startet.");
-  const auto manager = blockOn(SequenzManager::create());
-  blockOn(manager->loadClientAutoProfileAuswertungAusfuehrung(p));
+  blockOn(core.sequenzManager().loadClientAutoProfileAuswertungAusfuehrung(p));
   printLines(neueZeilen(before, p->logging.verbindungen));
   return 0;
 }
 
-int limitCommand(const Options& o) {
+int limitCommand(Core& core, const Options& o) {
   if (o.positional.empty()) throw UsageError("limit: PERCENT fehlt");
   noMoreWords(o, 1);
-  const auto p = car(o);
+  const auto p = car(core, o);
   const auto presets = p->config.presets();
   const auto percent = ganzeZahl(o.positional.front());
   if (!percent || std::find(presets.begin(), presets.end(), *percent) == presets.end()) {
@@ -266,12 +264,12 @@ int limitCommand(const Options& o) {
     throw UsageError("limit: " + o.positional.front() + " ist keine der Vorgaben " + list);
   }
   p->config.ladebegrenzung = *percent;
-  save(p);
+  save(core, p);
   std::cout << "Ladebegrenzung: " << *percent << " %" << std::endl;
   return 0;
 }
 
-int programCommand(const Options& o) {
+int programCommand(Core& core, const Options& o) {
   static const std::map<std::string, LadeProgrammArt> kinds = {
       {"none", LadeProgrammArt::Kein_Programm},
       {"start-at", LadeProgrammArt::Beginnen_am},
@@ -290,14 +288,14 @@ int programCommand(const Options& o) {
     x = ganzeZahl(*text);
     if (!x || *x > 100) throw UsageError("program: --x braucht 0 bis 100, nicht " + *text);
   }
-  const auto p = car(o);
+  const auto p = car(core, o);
 
   auto& lk = p->ladeKlimaKonfig;
   lk.ladeProgrammArt = kinds.at(k);
   if (at) lk.ladenDatumZeit = *at;
   lk.wiederholungLadeprogramm = o.flag("repeat");
   if (x) p->config.beendenXAm = *x;
-  save(p);
+  save(core, p);
 
   static const std::map<LadeProgrammArt, std::string> texts = {
       {LadeProgrammArt::Kein_Programm, "Kein Programm"},
@@ -312,7 +310,7 @@ int programCommand(const Options& o) {
   return 0;
 }
 
-int climateProgramCommand(const Options& o) {
+int climateProgramCommand(Core& core, const Options& o) {
   const std::string k = kind(o, {"none", "once", "daily"});
   std::optional<DateTime> at;
   if (k == "none") {
@@ -327,7 +325,7 @@ int climateProgramCommand(const Options& o) {
       throw UsageError("climate-program: --starts braucht 1, 2 oder 3, nicht " + *text);
     }
   }
-  const auto p = car(o);
+  const auto p = car(core, o);
 
   auto& lk = p->ladeKlimaKonfig;
   if (k == "none") {
@@ -338,7 +336,7 @@ int climateProgramCommand(const Options& o) {
     lk.klimaDatumZeit = *at;
   }
   if (starts) lk.anzahlKlimaAufrufe = *starts;
-  save(p);
+  save(core, p);
 
   static const std::map<KlimaProgramm, std::string> texts = {
       {KlimaProgramm::Kein_Programm, "Kein Programm"},

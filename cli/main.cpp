@@ -8,16 +8,17 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/forms/dacia_anmeldedaten_form.h"
-#include "app/secure_storage_impl.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/app_initializer_service.h"
-#include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/core.h"
+#include "core/repository/auto_profile_repository.h"
+#include "core/repository/dacia_anmeldedaten_form.h"
+#include "core/storage/secure_storage_impl.h"
 #include "core/support/block_on.h"
 #include "core/support/settings.h"
 #include "core/support/text.h"
+#include "core/version.h"
 
 namespace voltaro::cli {
 namespace {
@@ -156,14 +157,14 @@ Json hiddenSecrets(const AutoProfile& p) {
   return j;
 }
 
-int profiles(const Options& o) {
+int profiles(Core& core, const Options& o) {
   if (o.flag("json")) {
     Json all = Json::array();
-    for (const auto& p : globals().autoProfiles) all.push_back(hiddenSecrets(*p));
+    for (const auto& p : core.state().autoProfiles) all.push_back(hiddenSecrets(*p));
     std::cout << all.dump(2) << std::endl;
     return 0;
   }
-  for (const auto& p : globals().autoProfiles) {
+  for (const auto& p : core.state().autoProfiles) {
     std::cout << p->id << "  " << p->daciaAnmeldedaten.autoName << "  VIN "
               << p->daciaAnmeldedaten.vin << "  Batterie "
               << p->autoInfos.batteryStatus.batteryLevel << " %  Limit " << p->config.ladebegrenzung
@@ -173,10 +174,10 @@ int profiles(const Options& o) {
   return 0;
 }
 
-int status(const Options& o) {
-  const auto car = chosenCar(o);
+int status(Core& core, const Options& o) {
+  const auto car = chosenCar(core.state(), o);
   progress("Frage " + car->daciaAnmeldedaten.autoName + " (" + car->id + ") ab ...");
-  const Result fetched = blockOn(globals().autoProfileRepository->holeClientAutoDatenSpeicher(car));
+  const Result fetched = blockOn(core.repository().holeClientAutoDatenSpeicher(car));
   const auto& b = car->autoInfos.batteryStatus;
   const auto& loc = car->autoInfos.location;
   const std::vector<std::string> lastLines(
@@ -223,8 +224,8 @@ int status(const Options& o) {
   return fetched.success ? 0 : 1;
 }
 
-int login(const Options& o, std::shared_ptr<AutoProfile> car) {
-  DaciaAnmeldedatenForm form(car);
+int login(Core& core, const Options& o, std::shared_ptr<AutoProfile> car) {
+  DaciaAnmeldedatenForm form(car, core.database());
   form.copy.daciaName = o.required("name");
   form.copy.vin = o.required("vin");
   form.copy.country = o.required("country");
@@ -237,14 +238,14 @@ int login(const Options& o, std::shared_ptr<AutoProfile> car) {
   const std::string result = blockOn(form.signInTest());
   std::cout << (result == "ok" ? "Alles ok" : result) << std::endl;
   progress("Speichere Anmeldedaten unter " + form.copy.vin + " ...");
-  blockOn(form.leave(*globals().autoProfileRepository));
+  blockOn(form.leave(core.repository()));
   return result == "ok" ? 0 : 1;
 }
 
-int addCar() {
+int addCar(Core& core) {
   auto profile = AutoProfile::createShared();
-  globals().autoProfiles.push_back(profile);
-  auto& repository = *globals().autoProfileRepository;
+  core.state().autoProfiles.push_back(profile);
+  auto& repository = core.repository();
   blockOn(repository.saveAutoProfile(profile));
   blockOn(repository.loadAllClientAutoProfile());
   std::cout << "Auto " << profile->id << " angelegt; Anmeldedaten mit 'voltaro-cli login --car "
@@ -252,10 +253,10 @@ int addCar() {
   return 0;
 }
 
-int removeCar(const Options& o) {
-  const auto car = chosenCar(o);
-  auto& repository = *globals().autoProfileRepository;
-  if (globals().proxyServerGlobalConfig->userErzeugt) {
+int removeCar(Core& core, const Options& o) {
+  const auto car = chosenCar(core.state(), o);
+  auto& repository = core.repository();
+  if (core.state().proxyServerGlobalConfig->userErzeugt) {
     blockOn(repository.deleteProxyAutoProfile(car->id));
   }
   blockOn(repository.killAutoProfile(car->id));
@@ -264,16 +265,16 @@ int removeCar(const Options& o) {
   return 0;
 }
 
-int log(const Options& o) {
-  const auto car = chosenCar(o);
+int log(Core& core, const Options& o) {
+  const auto car = chosenCar(core.state(), o);
   const auto& lines = o.flag("proxy") ? car->logging.proxyLog : car->logging.verbindungen;
   for (const auto& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
   return 0;
 }
 
-int stats(const Options& o) {
-  const auto car = chosenCar(o);
+int stats(Core& core, const Options& o) {
+  const auto car = chosenCar(core.state(), o);
   const bool csv = o.flag("csv");
   const char* sep = csv ? ";" : "  ";
   std::cout << "Datum" << sep << "km-Stand" << sep << "gefahrene km" << sep << "geladen kWh" << sep
@@ -309,22 +310,23 @@ int run(const Options& o) {
 
   progress("Starte Voltaro mit den Daten in " + dataDir.string() + " ...");
   SecureStorageImpl storage;
-  blockOn(AppInitializerService::startUp(dataDir, storage));
-  progress(std::to_string(globals().autoProfiles.size()) + " Auto(s) geladen");
+  Core core(dataDir, storage, VOLTARO_BUILD_NUMBER);
+  blockOn(AppInitializerService::startUp(core));
+  progress(std::to_string(core.state().autoProfiles.size()) + " Auto(s) geladen");
 
-  if (o.command == "profiles") return profiles(o);
-  if (o.command == "status") return status(o);
-  if (o.command == "login") return login(o, chosenCar(o));
-  if (o.command == "add-car") return addCar();
-  if (o.command == "remove-car") return removeCar(o);
-  if (o.command == "log") return log(o);
-  if (o.command == "stats") return stats(o);
-  if (o.command == "run") return runCommand(o);
-  if (o.command == "charge") return chargeCommand(o);
-  if (o.command == "climate") return climateCommand(o);
-  if (o.command == "limit") return limitCommand(o);
-  if (o.command == "program") return programCommand(o);
-  return climateProgramCommand(o);
+  if (o.command == "profiles") return profiles(core, o);
+  if (o.command == "status") return status(core, o);
+  if (o.command == "login") return login(core, o, chosenCar(core.state(), o));
+  if (o.command == "add-car") return addCar(core);
+  if (o.command == "remove-car") return removeCar(core, o);
+  if (o.command == "log") return log(core, o);
+  if (o.command == "stats") return stats(core, o);
+  if (o.command == "run") return runCommand(core, o);
+  if (o.command == "charge") return chargeCommand(core, o);
+  if (o.command == "climate") return climateCommand(core, o);
+  if (o.command == "limit") return limitCommand(core, o);
+  if (o.command == "program") return programCommand(core, o);
+  return climateProgramCommand(core, o);
 }
 
 }  // namespace
@@ -333,10 +335,10 @@ void progress(const std::string& line) {
   std::cerr << line << std::endl;
 }
 
-std::shared_ptr<AutoProfile> chosenCar(const Options& o) {
+std::shared_ptr<AutoProfile> chosenCar(const Globals& state, const Options& o) {
   const auto car = o.value("car");
-  if (!car) return globals().anzeigeAutoProfile;
-  for (const auto& p : globals().autoProfiles) {
+  if (!car) return state.anzeigeAutoProfile;
+  for (const auto& p : state.autoProfiles) {
     if (p->id == *car) return p;
   }
   throw UsageError("unbekanntes Auto: " + *car);

@@ -7,12 +7,11 @@
 #include "cli/commands.h"
 #include "core/app_initializer_service.h"
 #include "core/automation/scheduler.h"
-#include "core/automation/sequenzmanager.h"
-#include "core/globals.h"
-#include "core/storage/simple_database_service.h"
+#include "core/core.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "core/support/text.h"
+#include "core/version.h"
 #include "sim/car_cloud.h"
 #include "sim/in_memory_secure_storage.h"
 
@@ -121,7 +120,7 @@ Plan readPlan(const Options& o) {
 
 // The car as its owner left it: signed up, with the limit and program of the plan. The limit
 // becomes the first preset, so it is always one of the six.
-void storeCar(const Plan& plan) {
+void storeCar(SimpleDataBaseService& database, const Plan& plan) {
   auto p = AutoProfile::createShared();
   p->id = kVin;
   auto& login = p->daciaAnmeldedaten;
@@ -136,8 +135,7 @@ void storeCar(const Plan& plan) {
   p->ladeKlimaKonfig.ladeProgrammArt = plan.program;
   p->ladeKlimaKonfig.ladenDatumZeit = plan.programTime;
   p->ladeKlimaKonfig.wiederholungLadeprogramm = plan.repeat;
-  blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
-  SimpleDataBaseService::reset();
+  blockOn(database.saveAutoProfile(p));
 }
 
 struct Minute {
@@ -247,13 +245,12 @@ int simulateCommand(const Options& o) {
   settings.httpTimeoutSeconds = 5;
   installServiceSettings(settings);
 
-  globals().dir = dataDir.string();
-  globals().encryptionService = std::make_shared<EncryptionService>(dataDir);
-  storeCar(plan);
   InMemorySecureStorage storage;
-  blockOn(AppInitializerService::startUp(dataDir, storage));
-  globals().client = Programmart::PC;
-  MinuteScheduler scheduler(passForEveryCar(blockOn(SequenzManager::create())));
+  Core core(dataDir, storage, VOLTARO_BUILD_NUMBER);
+  storeCar(core.database(), plan);
+  blockOn(AppInitializerService::startUp(core));
+  core.state().client = Programmart::PC;
+  MinuteScheduler scheduler(passForEveryCar(core.sequenzManager(), core.state().autoProfiles));
   if (!plan.json)
     progress("Simuliere " + std::to_string(plan.hours) + " Stunden ab " +
              plan.start.ddMMyyyyHHmm() + " ...");
@@ -286,7 +283,6 @@ int simulateCommand(const Options& o) {
     minutes.push_back(std::move(m));
   }
   printFigures(plan, figures(plan, minutes, contactTimes, static_cast<int>(commandsSeen)));
-  SimpleDataBaseService::reset();
   clock::install(nullptr);
   return 0;
 }

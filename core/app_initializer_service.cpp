@@ -2,32 +2,22 @@
 
 #include <QStandardPaths>
 
-#include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
 #include "core/support/log_categories.h"
-#include "core/version.h"
 
 namespace voltaro {
 
-QCoro::Task<> AppInitializerService::initializeApp(std::string buildNumber, std::string dataDir,
-                                                   bool verbose, SecureStorageInterface& storage) {
-  auto& g = globals();
-  g.appBuildNumber = std::move(buildNumber);
-  g.client = Programmart::Client;
-  g.dir = std::move(dataDir);
-  g.encryptionService = std::make_shared<EncryptionService>(g.dir);
-  if (verbose) qCInfo(lcStartup) << "data folder" << g.dir.c_str();
-  g.autoProfileRepository = co_await AutoProfileRepository::createAndInitialize(storage);
+QCoro::Task<> AppInitializerService::initializeApp(Core& core, bool verbose) {
+  if (verbose) qCInfo(lcStartup) << "data folder" << core.state().dir.c_str();
+  co_await core.repository().initialClientLoadAndProcess();
 }
 
-QCoro::Task<> AppInitializerService::startUp(std::filesystem::path dataDir,
-                                             SecureStorageInterface& storage) {
-  co_await initializeApp(VOLTARO_BUILD_NUMBER, dataDir.string(), false, storage);
-  auto& g = globals();
+QCoro::Task<> AppInitializerService::startUp(Core& core) {
+  co_await initializeApp(core, false);
+  auto& g = core.state();
   if (g.autoProfiles.empty()) {
     auto profile = AutoProfile::createShared();
     g.autoProfiles.push_back(profile);
-    co_await g.autoProfileRepository->saveAutoProfile(profile);
+    co_await core.repository().saveAutoProfile(profile);
     g.anzeigeAutoProfile = profile;
   }
   g.anzeigeAutoProfile = g.autoProfiles.front();

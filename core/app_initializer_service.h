@@ -2,23 +2,21 @@
 
 #include <QCoro/QCoroTask>
 #include <filesystem>
-#include <string>
 
-#include "core/storage/secure_storage_interface.h"
+#include "core/core.h"
 
 namespace voltaro {
 
-// Brings the core up in its fixed order: shared state, encryption, the repository with the
-// initial load of every car, and the first car shown.
+// Brings a freshly built core up in its fixed order: the repository's initial load of every
+// car, a default car when none exists, and the first car shown.
 struct AppInitializerService {
-  // Sets the build number, the role Client, the data folder and the encryption service, then
-  // creates the repository (which loads and fetches every car). `verbose` only adds a line.
-  static QCoro::Task<> initializeApp(std::string buildNumber, std::string dataDir, bool verbose,
-                                     SecureStorageInterface& storage);
+  // The repository's initial load (device records, every stored car saved and fetched once).
+  // `verbose` only adds a console line naming the data folder.
+  static QCoro::Task<> initializeApp(Core& core, bool verbose);
 
-  // The whole core start-up used by the window and the command line: initializeApp, a default
-  // car when none exists (saved), and the first car shown.
-  static QCoro::Task<> startUp(std::filesystem::path dataDir, SecureStorageInterface& storage);
+  // The whole start-up used by the window and the command line: initializeApp, a default car
+  // when none exists (saved), and the first car shown.
+  static QCoro::Task<> startUp(Core& core);
 
   // The documents folder joined with "voltaro_db".
   static std::filesystem::path defaultDataDir();

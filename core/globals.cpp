@@ -1,7 +1,5 @@
 #include "core/globals.h"
 
-#include "core/storage/auto_profile_repository.h"
-
 #include <stdexcept>
 
 namespace voltaro {
@@ -16,10 +14,6 @@ AutoProfile& shown() {
 Globals& globals() {
   static Globals instance;
   return instance;
-}
-
-void resetGlobals() {
-  globals() = Globals{};
 }
 
 DaciaAnmeldedaten& daciaAnmeldedaten() {

@@ -7,19 +7,15 @@
 
 #include "core/records/autoprofile.h"
 #include "core/records/lokaledaten.h"
+#include "core/records/programmart.h"
 #include "core/records/proxyserver_global_config.h"
-#include "core/storage/encryption_service.h"
 
 namespace voltaro {
 
-class AutoProfileRepository;
-
-// The role of the running program. This program is a Client while it starts and a PC once its
-// home screen (or the headless runner) is up; the role is never stored.
-enum class Programmart { Client, PC, Proxy, Handy };
-
-// The process-wide shared state. Everything lives for the whole process and runs on the one
-// event loop, so nothing here is locked.
+// The program's view of the cars: the list the minute tick runs through, the car the screens
+// show, and the device-wide records. The composition root (`Core`) fills it and hands it to the
+// repository; the screens read it. Services are not kept here: they are owned by the root.
+// Everything runs on the one event loop, so nothing here is locked.
 struct Globals {
   std::vector<std::shared_ptr<AutoProfile>> autoProfiles;
   std::shared_ptr<AutoProfile> anzeigeAutoProfile;  // the car shown on the home screen
@@ -28,14 +24,10 @@ struct Globals {
   std::optional<Programmart> client;
   std::string dir;  // root folder of the databases and the key file
   std::string appBuildNumber;
-  std::shared_ptr<EncryptionService> encryptionService;
-  std::shared_ptr<AutoProfileRepository> autoProfileRepository;
 };
 
+// The shared state of this process.
 Globals& globals();
-
-// Back to the state before start-up; for tests.
-void resetGlobals();
 
 // Shorthands for the records of the shown car; only valid once a car is shown.
 DaciaAnmeldedaten& daciaAnmeldedaten();

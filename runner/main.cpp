@@ -14,10 +14,11 @@
 #include <string>
 
 #include "app/my_app.h"
-#include "app/secure_storage_impl.h"
 #include "core/app_initializer_service.h"
+#include "core/storage/secure_storage_impl.h"
 #include "core/support/block_on.h"
 #include "core/support/settings.h"
+#include "core/version.h"
 
 namespace {
 
@@ -97,20 +98,22 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<QSettings> preferences;
   SecureStorageImpl storage;
+  std::unique_ptr<Core> core;
   const Arguments arguments = parseArguments(argc, argv);
   try {
     if (arguments.settingsFile) {
       installServiceSettings(ServiceSettings::loadFile(*arguments.settingsFile));
     }
     const fs::path dataDir = arguments.dataDir.value_or(AppInitializerService::defaultDataDir());
-    blockOn(AppInitializerService::startUp(dataDir, storage));
+    core = std::make_unique<Core>(dataDir, storage, VOLTARO_BUILD_NUMBER);
+    blockOn(AppInitializerService::startUp(*core));
     preferences = openPreferences(arguments.dataDir);
   } catch (const std::exception& e) {
     std::cerr << "voltaro: the start failed: " << e.what() << std::endl;
     return 1;
   }
 
-  MyApp ui(*preferences, restartProgram);
+  MyApp ui(*core, *preferences, restartProgram);
   if (!ui.window()) {
     std::cerr << "voltaro: the main window could not be loaded" << std::endl;
     return 1;

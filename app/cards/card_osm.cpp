@@ -1,23 +1,21 @@
 #include "app/cards/card_osm.h"
 
 #include <QCoro/QCoroTask>
-#include <memory>
 
 #include "app/ui_task.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
 #include "core/support/log_categories.h"
 
 namespace voltaro {
 namespace {
 
 // Runs on after the switch handler returned; nothing of the card is needed, so the card may be
-// gone by the time it ends. A failed save reaches the user; a failed upload is only logged, the
-// local value stays set and saved.
-QCoro::Task<> saveAndUpload(std::shared_ptr<AutoProfileRepository> repository) {
-  co_await repository->saveLocalData();
+// gone by the time it ends (the repository lives as long as the program). A failed save reaches
+// the user; a failed upload is only logged, the local value stays set and saved.
+QCoro::Task<> saveAndUpload(AutoProfileRepository& repository) {
+  co_await repository.saveLocalData();
   try {
-    co_await repository->updateBenachrichtigungConfig();
+    co_await repository.updateBenachrichtigungConfig();
   } catch (const std::exception& e) {
     qCInfo(lcProxy) << "notification settings not uploaded:" << e.what();
   }
@@ -25,7 +23,8 @@ QCoro::Task<> saveAndUpload(std::shared_ptr<AutoProfileRepository> repository) {
 
 }  // namespace
 
-CardOsm::CardOsm(QObject* parent) : QObject(parent) {}
+CardOsm::CardOsm(AutoProfileRepository* repository, QObject* parent)
+    : QObject(parent), repository_(repository) {}
 
 QString CardOsm::buttonText() const {
   return QStringLiteral("Karte");
@@ -46,9 +45,7 @@ void CardOsm::setBenachrichtigeBeiBewegung(bool value) {
   // Set before the first wait: a minute tick during the save already sees the new value.
   local->benachrichtigungConfig.benachrichtigeBeiBewegung = value;
   emit changed();
-  if (const auto repository = globals().autoProfileRepository) {
-    startFromUi(saveAndUpload(repository), switchText());
-  }
+  if (repository_) startFromUi(saveAndUpload(*repository_), switchText());
 }
 
 void CardOsm::refresh() {

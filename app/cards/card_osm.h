@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/repository/auto_profile_repository.h"
+
 namespace voltaro {
 
 // The home screen's map card: the button that opens the map and the switch for the push
@@ -15,7 +17,8 @@ class CardOsm : public QObject {
   Q_PROPERTY(bool benachrichtigeBeiBewegung READ benachrichtigeBeiBewegung NOTIFY changed)
 
  public:
-  explicit CardOsm(QObject* parent = nullptr);
+  // Saves and uploads through `repository`; without one the switch only changes in memory.
+  explicit CardOsm(AutoProfileRepository* repository, QObject* parent = nullptr);
 
   QString buttonText() const;
   QString switchText() const;
@@ -31,6 +34,9 @@ class CardOsm : public QObject {
 
  signals:
   void changed();
+
+ private:
+  AutoProfileRepository* repository_;
 };
 
 }  // namespace voltaro

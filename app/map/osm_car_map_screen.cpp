@@ -1,11 +1,11 @@
 #include "app/map/osm_car_map_screen.h"
 
 #include <QCoro/QCoroTask>
-#include <memory>
 
+#include "app/app_shell.h"
 #include "app/ui_task.h"
+#include "core/core.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
 
 namespace voltaro {
 namespace {
@@ -17,15 +17,20 @@ std::optional<tiles::LatLon> shownCarPosition() {
   return tiles::LatLon{location.gpsLatitude, location.gpsLongitude};
 }
 
-// Holds the repository until the save is done; the screen may be gone by then.
-QCoro::Task<> saveLocalData(std::shared_ptr<AutoProfileRepository> repository) {
-  co_await repository->saveLocalData();
+AutoProfileRepository* runningRepository() {
+  AppShell* shell = AppShell::instance();
+  return shell ? &shell->core().repository() : nullptr;
 }
 
 }  // namespace
 
-OsmCarMapState::OsmCarMapState(QObject* parent)
-    : QObject(parent), carPosition_(shownCarPosition()), userPosition_(carPosition_) {
+OsmCarMapState::OsmCarMapState(QObject* parent) : OsmCarMapState(runningRepository(), parent) {}
+
+OsmCarMapState::OsmCarMapState(AutoProfileRepository* repository, QObject* parent)
+    : QObject(parent),
+      carPosition_(shownCarPosition()),
+      userPosition_(carPosition_),
+      repository_(repository) {
   const auto& local = globals().lokaleDaten;
   // A device record without the flag shows the route.
   showRoute_ = local ? local->showRoute.value_or(true) : true;
@@ -43,9 +48,8 @@ void OsmCarMapState::close() {
   const auto& local = globals().lokaleDaten;
   if (!local || local->showRoute == showRoute_) return;
   local->showRoute = showRoute_;
-  if (const auto repository = globals().autoProfileRepository) {
-    startFromUi(saveLocalData(repository), title());
-  }
+  // The repository lives as long as the program: the save may outlast the screen.
+  if (repository_) startFromUi(repository_->saveLocalData(), title());
 }
 
 }  // namespace voltaro

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/map/tile_map.h"
+#include "core/repository/auto_profile_repository.h"
 
 namespace voltaro {
 
@@ -23,6 +24,9 @@ class OsmCarMapState : public QObject {
   Q_PROPERTY(bool showRoute READ showRoute CONSTANT)
 
  public:
+  // Stores the route flag through `repository` (none: only in memory).
+  explicit OsmCarMapState(AutoProfileRepository* repository, QObject* parent = nullptr);
+  // As the screen makes it: through the repository of the running window's core.
   explicit OsmCarMapState(QObject* parent = nullptr);
 
   QString title() const;
@@ -43,6 +47,7 @@ class OsmCarMapState : public QObject {
   std::optional<tiles::LatLon> carPosition_;
   std::optional<tiles::LatLon> userPosition_;
   bool showRoute_ = true;
+  AutoProfileRepository* repository_;
 };
 
 }  // namespace voltaro

@@ -6,7 +6,6 @@
 
 #include "core/automation/lademanagement.h"
 #include "core/cloud/daciabefehle.h"
-#include "core/globals.h"
 #include "core/support/clock.h"
 #include "core/support/log_categories.h"
 
@@ -30,8 +29,9 @@ void klimaAnforderungGestartet(AutoProfile& p, DateTime now) {
 
 }  // namespace
 
-Auswertungen::Auswertungen(std::shared_ptr<AutoProfile> profile, AutoProfileSaver& saver)
-    : profile_(std::move(profile)), saver_(saver) {}
+Auswertungen::Auswertungen(std::shared_ptr<AutoProfile> profile, AutoProfileSaver& saver,
+                           LokaleProfileDatenStore& throttle, const ProgramRole& role)
+    : profile_(std::move(profile)), saver_(saver), throttle_(throttle), role_(role) {}
 
 QCoro::Task<> Auswertungen::save() {
   co_await saver_.saveAutoProfile(profile_);
@@ -50,7 +50,7 @@ bool Auswertungen::laedt(const AutoProfile& profile) {
 QCoro::Task<bool> Auswertungen::auswertungLademanagement(bool execute) {
   AutoProfile& p = *profile_;
   p.config.daciaAbfrageTest();
-  Lademanagement lademanagement = co_await Lademanagement::create(profile_, saver_);
+  Lademanagement lademanagement = co_await Lademanagement::create(profile_, saver_, throttle_);
 
   const BatteryStatus& b = p.autoInfos.batteryStatus;
   LadeKlimaKonfig& lk = p.ladeKlimaKonfig;
@@ -106,7 +106,7 @@ QCoro::Task<> Auswertungen::auswertungKlimamanagement() {
 
   // Re-starts of a running request. The counter goes down before the start is sent, so a
   // rejected re-start is not repeated.
-  if (globals().client == Programmart::PC && a.anzahlKlimaAufrufeCounter > 0 &&
+  if (role_.programmart() == Programmart::PC && a.anzahlKlimaAufrufeCounter > 0 &&
       faelligImTakt(a.klimaDatumZeitStart2, now)) {
     a.klimaDatumZeitStart2 = now.addSeconds(kKlimaNachstartSekunden);
     a.anzahlKlimaAufrufeCounter -= 1;

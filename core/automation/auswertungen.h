@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/records/autoprofile.h"
+#include "core/records/programmart.h"
 #include "core/storage/auto_profile_saver.h"
+#include "core/storage/lokale_profile_daten_store.h"
 
 namespace voltaro {
 
@@ -19,7 +21,10 @@ class Auswertungen {
   // A running climate is registered again only after more whole minutes than this.
   static constexpr int kKlimaLaeuftMinuten = 12;
 
-  Auswertungen(std::shared_ptr<AutoProfile> profile, AutoProfileSaver& saver);
+  // Saves go through `saver`, the sign-in throttle lives in `throttle`, and `role` tells
+  // whether this program re-starts a running climate (only a PC does).
+  Auswertungen(std::shared_ptr<AutoProfile> profile, AutoProfileSaver& saver,
+               LokaleProfileDatenStore& throttle, const ProgramRole& role);
 
   // Whether the readings show a charge: a charging status reported as running (new, or 1.0),
   // or else a level that rose since the previous read.
@@ -37,6 +42,8 @@ class Auswertungen {
 
   std::shared_ptr<AutoProfile> profile_;
   AutoProfileSaver& saver_;
+  LokaleProfileDatenStore& throttle_;
+  const ProgramRole& role_;
 };
 
 }  // namespace voltaro

@@ -15,8 +15,9 @@ Lademanagement::Lademanagement(std::shared_ptr<AutoProfile> profile, AutoProfile
     : profile_(profile), saver_(saver), befehle_(std::move(profile), saver) {}
 
 QCoro::Task<Lademanagement> Lademanagement::create(std::shared_ptr<AutoProfile> profile,
-                                                   AutoProfileSaver& saver) {
-  DaciaAnmeldung anmeldung(profile);
+                                                   AutoProfileSaver& saver,
+                                                   LokaleProfileDatenStore& throttle) {
+  DaciaAnmeldung anmeldung(profile, throttle);
   co_await anmeldung.tokenalterTest(false);
   co_return Lademanagement(std::move(profile), saver);
 }

@@ -7,6 +7,7 @@
 #include "core/cloud/daciabefehle.h"
 #include "core/records/autoprofile.h"
 #include "core/storage/auto_profile_saver.h"
+#include "core/storage/lokale_profile_daten_store.h"
 #include "core/support/datetime.h"
 
 namespace voltaro {
@@ -31,7 +32,8 @@ class Lademanagement {
 
   // Refreshes the car's sign-in when its token has aged, then builds the command client.
   static QCoro::Task<Lademanagement> create(std::shared_ptr<AutoProfile> profile,
-                                            AutoProfileSaver& saver);
+                                            AutoProfileSaver& saver,
+                                            LokaleProfileDatenStore& throttle);
 
   // The first row (1-16) of the decision table that matches the profile and `lage`.
   static int regel(const AutoProfile& profile, Lage lage);

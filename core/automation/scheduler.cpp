@@ -3,8 +3,8 @@
 #include <QCoro/QCoroTimer>
 
 #include "core/automation/sequenzmanager.h"
-#include "core/globals.h"
 #include "core/support/clock.h"
+#include "core/support/detach.h"
 #include "core/support/log_categories.h"
 
 namespace voltaro {
@@ -39,7 +39,7 @@ void MinuteScheduler::fire() {
     pending_ = true;
     return;
   }
-  runWhilePending();
+  detach(runWhilePending(), &timer_, "the minute run", lcCycle());
 }
 
 QCoro::Task<> MinuteScheduler::runWhilePending() {
@@ -64,15 +64,15 @@ QCoro::Task<> MinuteScheduler::idle() {
   while (busy_) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
-MinuteScheduler::Job passForEveryCar(std::shared_ptr<SequenzManager> manager) {
-  return [manager]() -> QCoro::Task<> {
-    const auto profiles = globals().autoProfiles;
-    for (const auto& profile : profiles) co_await manager->ablauf(profile);
+MinuteScheduler::Job passForEveryCar(SequenzManager& manager, const CarList& cars) {
+  return [&manager, &cars]() -> QCoro::Task<> {
+    const CarList profiles = cars;
+    for (const auto& profile : profiles) co_await manager.ablauf(profile);
   };
 }
 
-std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager) {
-  auto scheduler = std::make_unique<MinuteScheduler>(passForEveryCar(std::move(manager)));
+std::unique_ptr<MinuteScheduler> cronJobMinute(SequenzManager& manager, const CarList& cars) {
+  auto scheduler = std::make_unique<MinuteScheduler>(passForEveryCar(manager, cars));
   scheduler->start();
   return scheduler;
 }

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "core/records/autoprofile.h"
 
 namespace voltaro {
 
@@ -41,11 +44,13 @@ class MinuteScheduler {
   bool pending_ = false;
 };
 
-// One minute's run: a pass of the cycle for every car in list order (the list as it is when
-// the run starts).
-MinuteScheduler::Job passForEveryCar(std::shared_ptr<SequenzManager> manager);
+using CarList = std::vector<std::shared_ptr<AutoProfile>>;
+
+// One minute's run: a pass of the cycle for every car of `cars` in list order (the list as it
+// is when the run starts). Both must outlive the job.
+MinuteScheduler::Job passForEveryCar(SequenzManager& manager, const CarList& cars);
 
 // The minute tick of the program, started.
-std::unique_ptr<MinuteScheduler> cronJobMinute(std::shared_ptr<SequenzManager> manager);
+std::unique_ptr<MinuteScheduler> cronJobMinute(SequenzManager& manager, const CarList& cars);
 
 }  // namespace voltaro

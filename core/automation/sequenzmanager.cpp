@@ -3,7 +3,6 @@
 #include "core/automation/auswertungen.h"
 #include "core/automation/takt.h"
 #include "core/cloud/dacia_anmeldung.h"
-#include "core/globals.h"
 #include "core/support/clock.h"
 #include "core/support/log_categories.h"
 
@@ -25,12 +24,6 @@ Counters counters(const Arbeitsdaten& a) {
 
 }  // namespace
 
-QCoro::Task<std::shared_ptr<SequenzManager>> SequenzManager::create() {
-  auto& repository = globals().autoProfileRepository;
-  if (!repository) throw std::logic_error("no repository set up");
-  co_return std::make_shared<SequenzManager>(*repository);
-}
-
 int SequenzManager::ladeDauer(const AutoProfile& profile) {
   return LadeKlimaKonfig::ladeDauer(profile);
 }
@@ -47,7 +40,7 @@ QCoro::Task<LokaleProfileDaten> SequenzManager::lokaleProfileDaten(
 QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
   const DateTime now = clock::now();
   auto& p = *profile;
-  Auswertungen auswertungen(profile, repository_);
+  Auswertungen auswertungen(profile, repository_, throttle_, role_);
   co_await lokaleProfileDaten(profile);
 
   bool changed = false;
@@ -123,7 +116,7 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
   if (fetch) {
     p.arbeitsdaten.anzahlAbfragen += 1;
     if (lk.changeToken) {
-      DaciaAnmeldung anmeldung(profile);
+      DaciaAnmeldung anmeldung(profile, throttle_);
       co_await anmeldung.tokenalterTest(true);
       lk.changeToken = false;
     }
@@ -141,7 +134,7 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
 
 QCoro::Task<> SequenzManager::clientAuswertungAusfuehrung(std::shared_ptr<AutoProfile> profile) {
   if (profile->config.proxyBenutzen) co_return;
-  Auswertungen auswertungen(profile, repository_);
+  Auswertungen auswertungen(profile, repository_, throttle_, role_);
   co_await auswertungen.auswertungLademanagement(true);
   co_await auswertungen.auswertungKlimamanagement();
   profile->statistik.statistikSetzen(*profile);

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/records/autoprofile.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/records/programmart.h"
+#include "core/repository/auto_profile_repository.h"
+#include "core/storage/lokale_profile_daten_store.h"
 
 namespace voltaro {
 
@@ -19,9 +21,11 @@ class SequenzManager {
   static constexpr int kMaxAbfragenProFenster = 5;
   static constexpr int kVeraltetNachZyklusPlusMinuten = 20;
 
-  explicit SequenzManager(AutoProfileRepository& repository) : repository_(repository) {}
-  // The manager on the shared repository.
-  static QCoro::Task<std::shared_ptr<SequenzManager>> create();
+  // Fetches and saves through `repository`; the sign-in throttle lives in `throttle`; `role`
+  // tells whether the program re-starts a running climate.
+  SequenzManager(AutoProfileRepository& repository, LokaleProfileDatenStore& throttle,
+                 const ProgramRole& role)
+      : repository_(repository), throttle_(throttle), role_(role) {}
 
   QCoro::Task<> ablauf(std::shared_ptr<AutoProfile> profile);
 
@@ -37,6 +41,8 @@ class SequenzManager {
   QCoro::Task<LokaleProfileDaten> lokaleProfileDaten(std::shared_ptr<AutoProfile> profile);
 
   AutoProfileRepository& repository_;
+  LokaleProfileDatenStore& throttle_;
+  const ProgramRole& role_;
 };
 
 }  // namespace voltaro

@@ -1,7 +1,6 @@
 #include "core/cloud/dacia_anmeldung.h"
 
 #include "core/cloud/dacia_login_service.h"
-#include "core/storage/simple_database_service.h"
 #include "core/support/clock.h"
 
 namespace voltaro {
@@ -25,7 +24,7 @@ QCoro::Task<std::string> DaciaAnmeldung::anmeldung() {
     if (p.config.logGenau) p.logging.insertElement("Anmeldung Fehler: " + text);
     co_return text;
   }
-  auto& store = SimpleDataBaseService::instance();
+  auto& store = throttle_;
   auto throttle = co_await store.loadLokaleProfileDaten(p.id);
   if (!throttle) {
     throttle = LokaleProfileDaten::create();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/records/autoprofile.h"
+#include "core/storage/lokale_profile_daten_store.h"
 
 namespace voltaro {
 
@@ -14,7 +15,9 @@ namespace voltaro {
 // still counts.
 class DaciaAnmeldung {
  public:
-  explicit DaciaAnmeldung(std::shared_ptr<AutoProfile> profile) : profile_(std::move(profile)) {}
+  // The throttle state is kept in `throttle`, the car's device-local record.
+  DaciaAnmeldung(std::shared_ptr<AutoProfile> profile, LokaleProfileDatenStore& throttle)
+      : profile_(std::move(profile)), throttle_(throttle) {}
 
   // "ok", a refusal of the throttle, or the error text of the sign-in.
   QCoro::Task<std::string> anmeldung();
@@ -25,6 +28,7 @@ class DaciaAnmeldung {
 
  private:
   std::shared_ptr<AutoProfile> profile_;
+  LokaleProfileDatenStore& throttle_;
 };
 
 }  // namespace voltaro

@@ -6,8 +6,9 @@
 namespace voltaro {
 
 QCoro::Task<Result> HoleAutodaten::holeAutoDaten(std::shared_ptr<AutoProfile> profile,
-                                                 AutoProfileSaver& repository) {
-  DaciaAnmeldung anmeldung(profile);
+                                                 AutoProfileSaver& repository,
+                                                 LokaleProfileDatenStore& throttle) {
+  DaciaAnmeldung anmeldung(profile, throttle);
   const std::string token = co_await anmeldung.tokenalterTest(false);
   if (token != "Token Ok") co_await repository.saveAutoProfile(profile);
   if (token != "Token Ok" && token != "Token erneuert") {

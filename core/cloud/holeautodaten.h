@@ -5,6 +5,7 @@
 
 #include "core/records/autoprofile.h"
 #include "core/storage/auto_profile_saver.h"
+#include "core/storage/lokale_profile_daten_store.h"
 #include "core/support/result.h"
 
 namespace voltaro {
@@ -13,7 +14,8 @@ namespace voltaro {
 // position and climate, one after another, into the profile's status. The caller saves.
 struct HoleAutodaten {
   static QCoro::Task<Result> holeAutoDaten(std::shared_ptr<AutoProfile> profile,
-                                           AutoProfileSaver& repository);
+                                           AutoProfileSaver& repository,
+                                           LokaleProfileDatenStore& throttle);
 };
 
 }  // namespace voltaro

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <functional>
 
+#include "core/support/detach.h"
 #include "core/support/log_categories.h"
 
 namespace voltaro {
@@ -55,15 +56,6 @@ Result versionUpdateRequired(const http::Response& r) {
   result.error = textField(body, "error");
   result.errorCode = Api::kVersionUpdateRequired;
   return result;
-}
-
-// Fire-and-forget for secure-store writes: a failure is reported on the console.
-QCoro::Task<> detached(QCoro::Task<> task, const char* what) {
-  try {
-    co_await task;
-  } catch (const std::exception& e) {
-    qCWarning(lcProxy) << what << "failed:" << e.what();
-  }
 }
 
 }  // namespace
@@ -263,9 +255,11 @@ void Api::setJwtToken(std::optional<std::string> newToken) {
   ++tokenGeneration_;
   token = newToken;
   if (newToken) {
-    detached(storage.write(std::string(kJwtTokenKey), *newToken), "storing the proxy token");
+    detach(storage.write(std::string(kJwtTokenKey), *newToken), nullptr, "storing the proxy token",
+           lcProxy());
   } else {
-    detached(storage.remove(std::string(kJwtTokenKey)), "removing the proxy token");
+    detach(storage.remove(std::string(kJwtTokenKey)), nullptr, "removing the proxy token",
+           lcProxy());
   }
 }
 

@@ -1,7 +1,8 @@
 #include "core/proxy/api_service.h"
 
-#include "core/globals.h"
 #include "core/support/clock.h"
+#include "core/support/detach.h"
+#include "core/support/log_categories.h"
 #include "core/support/settings.h"
 
 namespace voltaro {
@@ -9,30 +10,26 @@ namespace {
 
 constexpr int kLoginReuseSeconds = 720;
 
-// Reads the stored token into a new client; runs on without being waited for and keeps the
-// client alive until it is done.
+// Reads the stored token into a new client; keeps the client alive until it is done.
 QCoro::Task<> loadStoredToken(std::shared_ptr<Api> api) {
   co_await api->_loadJwtToken();
 }
 
-bool loginStillFresh() {
-  const auto& local = globals().lokaleDaten;
+}  // namespace
+
+bool ApiService::loginStillFresh() const {
+  const auto& local = state_.lokaleDaten;
   if (!local || !local->tokenTime) return false;
   return !clock::now().isAfter(local->tokenTime->addSeconds(kLoginReuseSeconds));
 }
 
-void logVersionUpdate(const Result& login) {
-  const auto& profiles = globals().autoProfiles;
-  if (profiles.empty()) return;
-  auto& log = profiles.front()->logging;
-  log.insertClientConnectionLog(Api::kVersionUpdateRequired);
-  if (login.error) log.insertClientConnectionLog(*login.error);
+void ApiService::logVersionUpdate(const Result& login) {
+  log_.report(Api::kVersionUpdateRequired);
+  if (login.error) log_.report(*login.error);
 }
 
-}  // namespace
-
 QCoro::Task<Result> ApiService::initializeApiServiceIfNecessary(bool reuseLogin) {
-  const auto& account = globals().proxyServerGlobalConfig;
+  const auto& account = state_.proxyServerGlobalConfig;
   if (!account) throw std::logic_error("proxy account not loaded");
   if (account->dbAdresse == serviceSettings().proxyPlaceholderAddress) {
     api_.reset();
@@ -43,15 +40,15 @@ QCoro::Task<Result> ApiService::initializeApiServiceIfNecessary(bool reuseLogin)
   if (initialized_ && reuseLogin && loginStillFresh())
     co_return Result::ok("Bereits Initialisiert");
 
-  auto api = std::make_shared<Api>(account->dbAdresse, globals().appBuildNumber, storage_);
-  loadStoredToken(api);
+  auto api = std::make_shared<Api>(account->dbAdresse, state_.appBuildNumber, storage_);
+  detach(loadStoredToken(api), nullptr, "reading the stored proxy token", lcProxy());
   api_ = api;
   initialized_ = true;
 
   Result login = co_await api->loginUser(account->dbUserName, account->dbPasswort);
-  if (login.success && globals().lokaleDaten) {
-    globals().lokaleDaten->tokenTime = clock::now();
-    co_await dbService_.saveLokaleDaten(*globals().lokaleDaten);
+  if (login.success && state_.lokaleDaten) {
+    state_.lokaleDaten->tokenTime = clock::now();
+    co_await dbService_.saveLokaleDaten(*state_.lokaleDaten);
   }
   if (!login.success && login.errorCode == Api::kVersionUpdateRequired) logVersionUpdate(login);
   co_return login;

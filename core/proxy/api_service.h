@@ -4,18 +4,22 @@
 #include <memory>
 #include <string>
 
+#include "core/globals.h"
 #include "core/proxy/api.h"
+#include "core/records/device_log.h"
 #include "core/storage/simple_database_service.h"
 
 namespace voltaro {
 
 // The proxy server as the repository uses it: every operation first makes sure a client
 // exists and is logged in with the stored proxy account, re-using a login for 720 seconds
-// where the operation allows it.
+// where the operation allows it. The account, the device record and the build number come
+// from the shared state `state`; a server that asks for a newer program is reported to `log`.
 class ApiService {
  public:
-  ApiService(SecureStorageInterface& storage, SimpleDataBaseService& dbService)
-      : storage_(storage), dbService_(dbService) {}
+  ApiService(SecureStorageInterface& storage, SimpleDataBaseService& dbService,
+             const Globals& state, DeviceLog& log)
+      : storage_(storage), dbService_(dbService), state_(state), log_(log) {}
 
   QCoro::Task<Result> initializeApiServiceIfNecessary(bool reuseLogin);
 
@@ -42,9 +46,13 @@ class ApiService {
  private:
   template <class Operation>
   QCoro::Task<Result> withApi(bool reuseLogin, Operation operation);
+  bool loginStillFresh() const;
+  void logVersionUpdate(const Result& login);
 
   SecureStorageInterface& storage_;
   SimpleDataBaseService& dbService_;
+  const Globals& state_;
+  DeviceLog& log_;
   std::shared_ptr<Api> api_;
   bool initialized_ = false;
 };

@@ -1,47 +1,25 @@
 #include "core/storage/simple_database_service.h"
 
-#include "core/globals.h"
 #include "core/support/log_categories.h"
 #include "core/support/text.h"
 
 namespace voltaro {
 namespace {
 
-std::unique_ptr<SimpleDataBaseService>& slot() {
-  static std::unique_ptr<SimpleDataBaseService> instance;
-  return instance;
-}
-
-const EncryptionService& encryption() {
-  const auto& service = globals().encryptionService;
-  if (!service) throw std::logic_error("no encryption service set up");
-  return *service;
-}
-
 std::string str(std::string_view v) {
   return std::string(v);
 }
 
-// A stored secret that cannot be decrypted becomes `replacement` (the user re-enters it).
-QCoro::Task<std::string> decryptOr(std::string stored, std::string replacement) {
+}  // namespace
+
+QCoro::Task<std::string> SimpleDataBaseService::decryptOr(std::string stored,
+                                                          std::string replacement) const {
   try {
-    co_return co_await encryption().decrypt(std::move(stored));
+    co_return co_await encryption_.decrypt(std::move(stored));
   } catch (const std::exception& e) {
     qCWarning(lcStore) << "stored secret not decryptable:" << e.what();
   }
   co_return replacement;
-}
-
-}  // namespace
-
-SimpleDataBaseService& SimpleDataBaseService::instance() {
-  auto& s = slot();
-  if (!s) s.reset(new SimpleDataBaseService(globals().dir));
-  return *s;
-}
-
-void SimpleDataBaseService::reset() {
-  slot().reset();
 }
 
 void SimpleDataBaseService::_ensureRootPathExists() const {
@@ -64,12 +42,6 @@ QCoro::Task<SimpleDataBase*> SimpleDataBaseService::_ensureDbConfigInitialized()
   co_return dbConfig_.get();
 }
 
-void SimpleDataBaseService::logToFirstProfile(const std::string& text) {
-  const auto& profiles = globals().autoProfiles;
-  if (!profiles.empty()) profiles.front()->logging.insertClientConnectionLog(text);
-  qCWarning(lcStore).noquote() << QString::fromStdString(text);
-}
-
 QCoro::Task<> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoProfile> profile) {
   SimpleDataBase* db = co_await ensureDbCarDataInitialized();
   const std::string trimmedId = text::trimmed(profile->id);
@@ -78,8 +50,8 @@ QCoro::Task<> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoProfile
     profile->id = trimmedId;
   }
   const auto& login = profile->daciaAnmeldedaten;
-  const std::string passwort = co_await encryption().encrypt(login.daciaPasswort);
-  const std::string token = co_await encryption().encrypt(login.id_token);
+  const std::string passwort = co_await encryption_.encrypt(login.daciaPasswort);
+  const std::string token = co_await encryption_.encrypt(login.id_token);
   const AutoProfile stored = profile->copyWith(login.copyWith(passwort, token));
   try {
     co_await db->saveCollection(stored.id, str(kAutoProfile), stored);
@@ -154,7 +126,9 @@ QCoro::Task<> SimpleDataBaseService::saveDeviceRecord(std::string id, std::strin
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  if (!failure.empty()) logToFirstProfile(failure);
+  if (failure.empty()) co_return;
+  failures_.report(failure);
+  qCWarning(lcStore).noquote() << QString::fromStdString(failure);
 }
 
 QCoro::Task<> SimpleDataBaseService::saveLokaleDaten(LokaleDaten daten) {
@@ -168,7 +142,7 @@ QCoro::Task<std::optional<LokaleDaten>> SimpleDataBaseService::loadLokaleDaten()
 }
 
 QCoro::Task<> SimpleDataBaseService::saveProxyServerGlobalConfig(ProxyServerGlobalConfig config) {
-  const std::string passwort = co_await encryption().encrypt(config.dbPasswort);
+  const std::string passwort = co_await encryption_.encrypt(config.dbPasswort);
   co_await saveDeviceRecord(str(kProxyConfigId), str(kProxyConfig),
                             config.copyWith(passwort).toJson());
 }

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/records/autoprofile.h"
+#include "core/records/device_log.h"
 #include "core/records/lokale_profile_daten.h"
 #include "core/records/lokaledaten.h"
 #include "core/records/proxyserver_global_config.h"
+#include "core/storage/encryption_service.h"
+#include "core/storage/lokale_profile_daten_store.h"
 #include "core/storage/simple_data_base.h"
 
 namespace voltaro {
@@ -19,8 +22,8 @@ namespace voltaro {
 //   db_car_data/{profile id}/autoprofile, db_car_data/{profile id}/lokale_profile_daten,
 //   db_config/lokale_daten_id/lokale_daten, db_config/global_proxy_config_id/proxy_config.
 // Passwords and tokens are encrypted in the stored copy only; the records in memory always
-// hold clear text. One instance per process, rooted at `globals().dir` when first used.
-class SimpleDataBaseService {
+// hold clear text. The databases are opened on first use.
+class SimpleDataBaseService : public LokaleProfileDatenStore {
  public:
   static constexpr std::string_view kDbCarData = "db_car_data";
   static constexpr std::string_view kDbConfig = "db_config";
@@ -31,9 +34,11 @@ class SimpleDataBaseService {
   static constexpr std::string_view kProxyConfigId = "global_proxy_config_id";
   static constexpr std::string_view kProxyConfig = "proxy_config";
 
-  static SimpleDataBaseService& instance();
-  // Forgets the instance, so the next use roots a new one at the then current `dir`; tests.
-  static void reset();
+  // The databases under `root`; secrets are encrypted with `encryption`, and failed saves of
+  // the device records are reported to `failures`.
+  SimpleDataBaseService(std::filesystem::path root, const EncryptionService& encryption,
+                        DeviceLog& failures)
+      : rootPath_(std::move(root)), encryption_(encryption), failures_(failures) {}
 
   // Stores the profile. An id with white space around it is repaired in the live profile
   // (with a line in its log); a store failure (lock, disk) is reported on the console and
@@ -46,11 +51,10 @@ class SimpleDataBaseService {
   QCoro::Task<> deleteAutoProfile(std::string id);
   QCoro::Task<> setLocalCompressiondbCarData(bool flag);
 
-  // A failed save reaches the caller.
-  QCoro::Task<> saveLokaleProfileDaten(std::string id, LokaleProfileDaten daten);
-  QCoro::Task<std::optional<LokaleProfileDaten>> loadLokaleProfileDaten(std::string id);
+  QCoro::Task<> saveLokaleProfileDaten(std::string id, LokaleProfileDaten daten) override;
+  QCoro::Task<std::optional<LokaleProfileDaten>> loadLokaleProfileDaten(std::string id) override;
 
-  // Failed saves of the device records go to the first car's connection log.
+  // Failed saves of the device records are reported, not thrown.
   QCoro::Task<> saveLokaleDaten(LokaleDaten daten);
   QCoro::Task<std::optional<LokaleDaten>> loadLokaleDaten();
   QCoro::Task<> saveProxyServerGlobalConfig(ProxyServerGlobalConfig config);
@@ -65,14 +69,16 @@ class SimpleDataBaseService {
   const std::filesystem::path& rootPath() const { return rootPath_; }
 
  private:
-  explicit SimpleDataBaseService(std::filesystem::path root) : rootPath_(std::move(root)) {}
   void _ensureRootPathExists() const;
   QCoro::Task<std::optional<AutoProfile>> decryptSecrets(std::optional<AutoProfile> stored);
-  static void logToFirstProfile(const std::string& text);
-  // Saves a device record in "db_config"; a failure goes to the first car's log.
+  // A stored secret that cannot be decrypted becomes `replacement` (the user re-enters it).
+  QCoro::Task<std::string> decryptOr(std::string stored, std::string replacement) const;
+  // Saves a device record in "db_config"; a failure is reported.
   QCoro::Task<> saveDeviceRecord(std::string id, std::string collection, Json document);
 
   std::filesystem::path rootPath_;
+  const EncryptionService& encryption_;
+  DeviceLog& failures_;
   std::unique_ptr<SimpleDataBase> dbCarData_;
   std::unique_ptr<SimpleDataBase> dbConfig_;
 };

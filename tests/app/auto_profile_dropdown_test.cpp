@@ -14,7 +14,7 @@ std::shared_ptr<AutoProfile> carWithVin(const std::string& vin) {
 }
 
 TEST(AutoProfileDropdownTest, ACarIsFoundByItsVinAndTheFirstOfTwoWithTheSameVinWins) {
-  resetGlobals();
+  globals() = Globals{};
   const auto first = carWithVin("1234");
   const auto second = carWithVin("1234");  // two new cars still carry the default VIN
   const auto other = carWithVin("VF1OTHER");
@@ -23,7 +23,7 @@ TEST(AutoProfileDropdownTest, ACarIsFoundByItsVinAndTheFirstOfTwoWithTheSameVinW
   EXPECT_EQ(AutoProfileDropdown::getLiveProfileInstance(*carWithVin("1234")), first);
   EXPECT_EQ(AutoProfileDropdown::getLiveProfileInstance(*carWithVin("VF1OTHER")), other);
   EXPECT_EQ(AutoProfileDropdown::getLiveProfileInstance(*carWithVin("VF1GONE")), nullptr);
-  resetGlobals();
+  globals() = Globals{};
 }
 
 }  // namespace

@@ -181,14 +181,14 @@ TEST(CardTexts, LastContactIsRedAfterAFailedBatteryRead) {
 class CardPresenters : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGlobals();
+    globals() = Globals{};
     clock::install(std::make_shared<ManualClock>(kNow));
     shown = AutoProfile::createShared();
     globals().anzeigeAutoProfile = shown;
     globals().lokaleDaten = std::make_shared<LokaleDaten>(LokaleDaten::create());
   }
   void TearDown() override {
-    resetGlobals();
+    globals() = Globals{};
     clock::install(nullptr);
   }
 

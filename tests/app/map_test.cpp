@@ -17,7 +17,7 @@
 #include "app/map/tile_map.h"
 #include "core/app_initializer_service.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/repository/auto_profile_repository.h"
 #include "core/support/block_on.h"
 #include "core/version.h"
 #include "sim/car_cloud.h"
@@ -344,15 +344,13 @@ class StartedAppTest : public ::testing::Test {
     account.dbUserName = kProxyUser;
     account.dbPasswort = "proxy-pw";
     account.userErzeugt = true;
-    blockOn(SimpleDataBaseService::instance().saveProxyServerGlobalConfig(account));
-    blockOn(AppInitializerService::startUp(dir.root(), storage));
+    blockOn(dir.database().saveProxyServerGlobalConfig(account));
+    blockOn(AppInitializerService::startUp(dir.core()));
   }
 
   void TearDown() override { installServiceSettings(ServiceSettings::defaults()); }
 
-  static LokaleDaten stored() {
-    return blockOn(SimpleDataBaseService::instance().loadLokaleDaten()).value();
-  }
+  LokaleDaten stored() { return blockOn(dir.database().loadLokaleDaten()).value(); }
 
   std::vector<sim::LoggedRequest> uploads() const {
     std::vector<sim::LoggedRequest> out;
@@ -362,7 +360,6 @@ class StartedAppTest : public ::testing::Test {
     return out;
   }
 
-  InMemorySecureStorage storage;
   testing::TempDataDir dir;
   sim::CarCloud cloud;
   sim::ProxyServer proxy;
@@ -370,7 +367,7 @@ class StartedAppTest : public ::testing::Test {
 
 TEST_F(StartedAppTest, CardShowsTheStoredSwitchAndReReadsOnRefresh) {
   startUp(false);
-  CardOsm card;
+  CardOsm card(&dir.core().repository());
   EXPECT_EQ(card.buttonText(), "Karte");
   EXPECT_EQ(card.switchText(), "Nachricht Bewegung");
   EXPECT_FALSE(card.benachrichtigeBeiBewegung());
@@ -385,7 +382,7 @@ TEST_F(StartedAppTest, CardShowsTheStoredSwitchAndReReadsOnRefresh) {
 TEST_F(StartedAppTest, SwitchSetsTheFieldBeforeWaitingThenSavesThenUploads) {
   startUp(true);
   proxy.setFault(sim::ProxyRoute::SyncToken, sim::Fault::stall());
-  CardOsm card;
+  CardOsm card(&dir.core().repository());
   int changes = 0;
   QObject::connect(&card, &CardOsm::changed, [&] { ++changes; });
 
@@ -411,7 +408,7 @@ TEST_F(StartedAppTest, FailedUploadLeavesTheSwitchSetAndSaved) {
   startUp(true);
   proxy.setFault(sim::ProxyRoute::SyncToken, sim::Fault::httpStatus(500));
   {
-    CardOsm card;
+    CardOsm card(&dir.core().repository());
     card.setBenachrichtigeBeiBewegung(true);
   }  // the card may go while its save and upload run on
   ASSERT_TRUE(waitUntil([&] { return !uploads().empty(); }));
@@ -423,11 +420,13 @@ TEST_F(StartedAppTest, FailedUploadLeavesTheSwitchSetAndSaved) {
 
 TEST_F(StartedAppTest, WithoutProxyTheSwitchIsOnlySaved) {
   startUp(false);
-  CardOsm card;
+  CardOsm card(&dir.core().repository());
   card.setBenachrichtigeBeiBewegung(true);
-  ASSERT_TRUE(waitUntil([] { return stored().benachrichtigungConfig.benachrichtigeBeiBewegung; }));
+  ASSERT_TRUE(
+      waitUntil([this] { return stored().benachrichtigungConfig.benachrichtigeBeiBewegung; }));
   card.setBenachrichtigeBeiBewegung(false);
-  ASSERT_TRUE(waitUntil([] { return !stored().benachrichtigungConfig.benachrichtigeBeiBewegung; }));
+  ASSERT_TRUE(
+      waitUntil([this] { return !stored().benachrichtigungConfig.benachrichtigeBeiBewegung; }));
   runEventsFor(200ms);
   EXPECT_TRUE(proxy.requests().empty());
 }
@@ -466,16 +465,16 @@ TEST_F(StartedAppTest, ClosingTheMapStoresTheRouteFlagOnlyWhenItDiffers) {
   for (const auto& c : cases) {
     globals().lokaleDaten->showRoute = c.stored;
     globals().lokaleDaten->clientName = "vorher";
-    blockOn(globals().autoProfileRepository->saveLocalData());
+    blockOn(dir.core().repository().saveLocalData());
     // Only in memory: shows on disk whether the record was written again.
     globals().lokaleDaten->clientName = "nachher";
 
-    auto* state = new OsmCarMapState;
+    auto* state = new OsmCarMapState(&dir.core().repository());
     EXPECT_EQ(state->showRoute(), c.flag);
     state->close();
     delete state;  // the screen goes at once; the save must not need it
     if (c.saved) {
-      ASSERT_TRUE(waitUntil([] { return stored().clientName == "nachher"; }));
+      ASSERT_TRUE(waitUntil([this] { return stored().clientName == "nachher"; }));
       EXPECT_EQ(stored().showRoute, std::optional<bool>(true));
     } else {
       runEventsFor(100ms);

@@ -20,7 +20,7 @@
 #include "core/app_initializer_service.h"
 #include "core/automation/scheduler.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/repository/auto_profile_repository.h"
 #include "core/storage/simple_database_service.h"
 #include "core/support/block_on.h"
 #include "sim/car_cloud.h"
@@ -64,7 +64,7 @@ class UiTest : public ::testing::Test {
     installServiceSettings(cloud->settings());
     storeKnownCar();
     storeSimCar();
-    blockOn(AppInitializerService::startUp(dir.root(), storage));
+    blockOn(AppInitializerService::startUp(dir.core()));
     preferences = std::make_unique<QSettings>(
         QString::fromStdString((dir.root() / "preferences.ini").string()), QSettings::IniFormat);
   }
@@ -84,7 +84,7 @@ class UiTest : public ::testing::Test {
   }
 
   // A car without sign-in data (it is never fetched), so every value on its cards is known.
-  static void storeKnownCar() {
+  void storeKnownCar() {
     auto p = AutoProfile::createShared();
     p->id = "VF1KNOWN";
     p->daciaAnmeldedaten.vin = "VF1KNOWN";
@@ -100,22 +100,22 @@ class UiTest : public ::testing::Test {
     p->config.ladebegrenzung = 80;
     p->ladeKlimaKonfig.charging = true;
     p->arbeitsdaten.befehlLadenStopp = 2;
-    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+    blockOn(dir.database().saveAutoProfile(p));
   }
 
   // A signed-up car on the simulated cloud.
-  static void storeSimCar() {
+  void storeSimCar() {
     auto p = AutoProfile::createShared();
     p->id = "VF1SIM";
     p->daciaAnmeldedaten.vin = "VF1SIM";
     p->daciaAnmeldedaten.autoName = "Zweitwagen";
     p->daciaAnmeldedaten.daciaName = kEmail;
     p->daciaAnmeldedaten.daciaPasswort = kPassword;
-    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+    blockOn(dir.database().saveAutoProfile(p));
   }
 
   void openWindow() {
-    ui = std::make_unique<MyApp>(*preferences, [this] { ++restarts; });
+    ui = std::make_unique<MyApp>(dir.core(), *preferences, [this] { ++restarts; });
     QObject::connect(&ui->engine(), &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
       for (const auto& e : errors) warningsSeen().push_back(e.toString().toStdString());
     });
@@ -167,7 +167,6 @@ class UiTest : public ::testing::Test {
   }
 
   testing::TempDataDir dir;
-  InMemorySecureStorage storage;
   std::unique_ptr<sim::CarCloud> cloud;
   std::unique_ptr<QSettings> preferences;
   std::unique_ptr<MyApp> ui;
@@ -257,7 +256,7 @@ TEST_F(UiTest, AddingACarOpensItsLoginScreenAndDeletingAsksFirst) {
 }
 
 TEST_F(UiTest, TheLastCarCannotBeDeleted) {
-  blockOn(globals().autoProfileRepository->killAutoProfile("VF1SIM"));
+  blockOn(dir.core().repository().killAutoProfile("VF1SIM"));
   openWindow();
   ASSERT_EQ(globals().autoProfiles.size(), 1u);
   chooseInDropdown("Auto löschen");
@@ -309,7 +308,7 @@ TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
   ASSERT_NE(english, nullptr);
   QMetaObject::invokeMethod(english, "triggered");
   ASSERT_TRUE(waitUntil([&] { return restarts == 1; }));
-  const auto stored = blockOn(globals().autoProfileRepository->loadAutoProfile("VF1KNOWN"));
+  const auto stored = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->config.sprache, "en");
 }

@@ -20,11 +20,11 @@ using Strings = std::vector<std::string>;
 class AuswertungenTest : public testing::SimCarFixture {
  protected:
   bool lade(bool execute) {
-    Auswertungen auswertungen(profile, saver);
+    Auswertungen auswertungen(profile, saver, dir.database(), dir.core());
     return blockOn(auswertungen.auswertungLademanagement(execute));
   }
   void klima() {
-    Auswertungen auswertungen(profile, saver);
+    Auswertungen auswertungen(profile, saver, dir.database(), dir.core());
     blockOn(auswertungen.auswertungKlimamanagement());
   }
 
@@ -125,7 +125,7 @@ TEST_F(AuswertungenTest, ChargeRateInMinutesPerPercentagePoint) {
 
 TEST_F(AuswertungenTest, RealEvaluationStopsTheCarAtTheLimit) {
   cloud->setBatteryLevel(kVin, 80);
-  ASSERT_TRUE(blockOn(HoleAutodaten::holeAutoDaten(profile, saver)).success);
+  ASSERT_TRUE(blockOn(HoleAutodaten::holeAutoDaten(profile, saver, dir.database())).success);
   // The contact pause has ended: the evaluation switches the contact on again first.
   profile->config.daciaKontaktMode = DaciaKontaktMode::Stunden;
   profile->config.daciaAbfrageAusBis = clock::now().addMinutes(-1);

@@ -28,8 +28,8 @@ class CloudClientTest : public testing::SimCloudTest {
     SimCloudTest::SetUp();
     profile = signedUpProfile(kVin);
   }
-  Result fetch() { return blockOn(HoleAutodaten::holeAutoDaten(profile, saver)); }
-  std::string signIn() { return blockOn(DaciaAnmeldung(profile).anmeldung()); }
+  Result fetch() { return blockOn(HoleAutodaten::holeAutoDaten(profile, saver, dir.database())); }
+  std::string signIn() { return blockOn(DaciaAnmeldung(profile, dir.database()).anmeldung()); }
   const std::vector<std::string>& log() const { return profile->logging.verbindungen; }
   bool logHas(const std::string& text) const {
     return std::any_of(log().begin(), log().end(),
@@ -141,7 +141,7 @@ TEST_F(CloudClientTest, SignInThrottle) {
   EXPECT_EQ(requestsTo("accounts.login").size(), 4u);
   clock_->set(clock::now().addMinutes(11 - 2));  // 11 minutes after the fourth
   EXPECT_EQ(signIn(), "ok");
-  auto& store = SimpleDataBaseService::instance();
+  auto& store = dir.database();
   EXPECT_EQ(blockOn(store.loadLokaleProfileDaten(kVin))->counterAnmeldung, 1);
 
   // 30 seconds after an attempt: refused whatever the counter.
@@ -171,7 +171,7 @@ TEST_F(CloudClientTest, TokenAgeDecidesWhetherToSignIn) {
     login.tokenModeAktuell = c.mode;
     login.id_token = c.emptyToken ? "" : "old-token";
     login.tokenTime = clock::now().addMinutes(-c.ageMinutes);
-    EXPECT_EQ(blockOn(DaciaAnmeldung(profile).tokenalterTest(c.force)), c.expected)
+    EXPECT_EQ(blockOn(DaciaAnmeldung(profile, dir.database()).tokenalterTest(c.force)), c.expected)
         << "mode " << c.mode << ", " << c.ageMinutes << " min";
   }
 }

@@ -32,12 +32,11 @@ class CycleTest : public testing::SimCloudTest {
   void startWith(const std::function<void(AutoProfile&)>& configure = {}) {
     auto p = signedUpProfile(kVin);
     if (configure) configure(*p);
-    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
-    SimpleDataBaseService::reset();
-    blockOn(AppInitializerService::startUp(dir.root(), storage));
+    blockOn(dir.database().saveAutoProfile(p));
+    blockOn(AppInitializerService::startUp(dir.core()));
     globals().client = Programmart::PC;
-    manager = blockOn(SequenzManager::create());
-    scheduler = std::make_unique<MinuteScheduler>(passForEveryCar(manager));
+    scheduler = std::make_unique<MinuteScheduler>(
+        passForEveryCar(dir.core().sequenzManager(), globals().autoProfiles));
     cloud->clearRequests();
   }
   std::shared_ptr<AutoProfile> car() const { return globals().autoProfiles.front(); }
@@ -61,8 +60,6 @@ class CycleTest : public testing::SimCloudTest {
     return out;
   }
 
-  InMemorySecureStorage storage;
-  std::shared_ptr<SequenzManager> manager;
   std::unique_ptr<MinuteScheduler> scheduler;
 };
 

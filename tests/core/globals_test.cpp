@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_data_dir.h"
+
 namespace voltaro {
 namespace {
 
-TEST(Globals, ShownCarIsSharedNotCopiedAndResetClearsEverything) {
-  resetGlobals();
+TEST(Globals, ShownCarIsSharedNotCopiedAndANewCoreStartsFromNothing) {
+  globals() = Globals{};
   EXPECT_THROW(logging(), std::logic_error);
 
   auto profile = AutoProfile::createShared();
@@ -18,10 +20,13 @@ TEST(Globals, ShownCarIsSharedNotCopiedAndResetClearsEverything) {
   ladeKlimaKonfig().klimaSofortStarten = true;
   EXPECT_TRUE(globals().autoProfiles.front()->ladeKlimaKonfig.klimaSofortStarten);
 
-  resetGlobals();
+  globals().lokaleDaten = std::make_shared<LokaleDaten>(LokaleDaten::create());
+  const testing::TempDataDir dir;  // builds a core on the process's shared state
   EXPECT_TRUE(globals().autoProfiles.empty());
   EXPECT_FALSE(globals().anzeigeAutoProfile);
-  EXPECT_FALSE(globals().client.has_value());
+  EXPECT_FALSE(globals().lokaleDaten);
+  EXPECT_EQ(globals().client, Programmart::Client);
+  EXPECT_EQ(globals().dir, dir.root().string());
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ using Strings = std::vector<std::string>;
 
 class LademanagementTest : public testing::SimCarFixture {
  protected:
-  Lademanagement create() { return blockOn(Lademanagement::create(profile, saver)); }
+  Lademanagement create() {
+    return blockOn(Lademanagement::create(profile, saver, dir.database()));
+  }
 
   // Runs the decision table as the charge evaluation would; the log holds only what this run
   // wrote.

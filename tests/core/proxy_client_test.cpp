@@ -10,8 +10,8 @@
 #include "core/support/clock.h"
 #include "core/support/http.h"
 #include "core/support/settings.h"
-#include "sim/proxy_server.h"
 #include "sim/in_memory_secure_storage.h"
+#include "sim/proxy_server.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -46,7 +46,7 @@ class ProxyClientTest : public ::testing::Test {
     profile = AutoProfile::createShared();
     profile->id = "VF1PROXY000000001";
     globals().autoProfiles.push_back(profile);
-    service = std::make_unique<ApiService>(storage, SimpleDataBaseService::instance());
+    service = std::make_unique<ApiService>(storage, dir.database(), globals(), dir.core());
   }
   void TearDown() override {
     service.reset();
@@ -124,11 +124,11 @@ TEST_F(ProxyClientTest, LoginIsReusedFor720Seconds) {
   };
   for (const Case c : {Case{300, 1}, Case{720, 1}, Case{721, 2}, Case{13 * 60, 2}}) {
     SCOPED_TRACE(c.secondsLater);
-    service = std::make_unique<ApiService>(storage, SimpleDataBaseService::instance());
+    service = std::make_unique<ApiService>(storage, dir.database(), globals(), dir.core());
     server->clearRequests();
     ASSERT_TRUE(run(service->putAutoProfile(*profile)).success);
     EXPECT_EQ(globals().lokaleDaten->tokenTime, clock::now());
-    const auto saved = blockOn(SimpleDataBaseService::instance().loadLokaleDaten());
+    const auto saved = blockOn(dir.database().loadLokaleDaten());
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->tokenTime, clock::now()) << "the login time is saved";
 

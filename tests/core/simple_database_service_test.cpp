@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 
 class SimpleDataBaseServiceTest : public ::testing::Test {
  protected:
-  SimpleDataBaseService& service() { return SimpleDataBaseService::instance(); }
+  SimpleDataBaseService& service() { return dir.database(); }
 
   std::shared_ptr<AutoProfile> profile(const std::string& id) {
     auto p = AutoProfile::createShared();

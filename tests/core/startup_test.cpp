@@ -4,7 +4,7 @@
 
 #include "core/app_initializer_service.h"
 #include "core/globals.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/repository/auto_profile_repository.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
@@ -40,10 +40,10 @@ class StartupTest : public ::testing::Test {
     p->daciaAnmeldedaten.daciaName = "owner@example.com";
     p->daciaAnmeldedaten.daciaPasswort = "geheim";
     p->config.ladebegrenzung = ladebegrenzung;
-    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
+    blockOn(dir.database().saveAutoProfile(p));
   }
-  void startUp() { blockOn(AppInitializerService::startUp(dir.root(), storage)); }
-  AutoProfileRepository& repository() { return *globals().autoProfileRepository; }
+  void startUp() { blockOn(AppInitializerService::startUp(dir.core())); }
+  AutoProfileRepository& repository() { return dir.core().repository(); }
   std::vector<std::string> ids() const {
     std::vector<std::string> out;
     for (const auto& p : globals().autoProfiles) out.push_back(p->id);
@@ -51,7 +51,6 @@ class StartupTest : public ::testing::Test {
   }
 
   testing::TempDataDir dir;
-  InMemorySecureStorage storage;
   std::unique_ptr<sim::CarCloud> cloud;
 };
 
@@ -78,7 +77,6 @@ TEST_F(StartupTest, FirstStartCreatesTheDeviceRecordsAndTheDefaultCar) {
 TEST_F(StartupTest, StoredCarsAreLoadedFetchedAndTheFirstIsShown) {
   storeCar("VF1AAA", 88);
   storeCar("VF1BBB");
-  SimpleDataBaseService::reset();
   startUp();
   ASSERT_EQ(globals().autoProfiles.size(), 2u);
   EXPECT_EQ(globals().anzeigeAutoProfile, globals().autoProfiles.front());
@@ -90,7 +88,7 @@ TEST_F(StartupTest, StoredCarsAreLoadedFetchedAndTheFirstIsShown) {
     }
   }
   // What the fetch read is stored too.
-  const auto stored = blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"));
+  const auto stored = blockOn(dir.database().loadAutoProfile("VF1AAA"));
   EXPECT_EQ(stored->autoInfos.batteryStatus.batteryLevel, 64);
   EXPECT_EQ(stored->config.ladebegrenzung, 80);
 }
@@ -110,7 +108,6 @@ TEST_F(StartupTest, TestLadebegrenzungKeepsPresetsAndResetsOthers) {
 TEST_F(StartupTest, KillRemovesFromListAndDiskDeleteOnlyFromDisk) {
   storeCar("VF1AAA");
   storeCar("VF1BBB");
-  SimpleDataBaseService::reset();
   startUp();
   blockOn(repository().deleteAutoProfile("VF1AAA"));
   EXPECT_EQ(globals().autoProfiles.size(), 2u);
@@ -123,7 +120,6 @@ TEST_F(StartupTest, KillRemovesFromListAndDiskDeleteOnlyFromDisk) {
 
 TEST_F(StartupTest, SaveStampsTheSaveTimeAndFailedFetchesDoNotStopStartUp) {
   storeCar("VF1AAA");
-  SimpleDataBaseService::reset();
   cloud->setFault(sim::Route::Persons, sim::Fault::notJson());
   startUp();  // the sign-in breaks on an answer that is not JSON; start-up goes on
   const auto car = globals().autoProfiles.front();
@@ -133,7 +129,7 @@ TEST_F(StartupTest, SaveStampsTheSaveTimeAndFailedFetchesDoNotStopStartUp) {
   clock::install(manual);
   blockOn(repository().saveAutoProfile(car));
   clock::install(nullptr);
-  const auto stored = blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"));
+  const auto stored = blockOn(dir.database().loadAutoProfile("VF1AAA"));
   EXPECT_EQ(stored->arbeitsdaten.letztesSpeichern, DateTime::fromLocal(2026, 12, 1, 8, 0));
 }
 
@@ -155,7 +151,7 @@ class StartupWithProxyTest : public StartupTest {
     account.dbUserName = "owner@example.com";
     account.dbPasswort = "proxy-pw";
     account.userErzeugt = true;
-    blockOn(SimpleDataBaseService::instance().saveProxyServerGlobalConfig(account));
+    blockOn(dir.database().saveProxyServerGlobalConfig(account));
   }
   void TearDown() override {
     proxy.reset();
@@ -179,8 +175,7 @@ class StartupWithProxyTest : public StartupTest {
     p->daciaAnmeldedaten.autoName = "Lokal";
     p->config.proxyBenutzen = true;
     p->logging.verbindungen = {"01.12 09:00 Zeile dieses Geräts"};
-    blockOn(SimpleDataBaseService::instance().saveAutoProfile(p));
-    SimpleDataBaseService::reset();
+    blockOn(dir.database().saveAutoProfile(p));
   }
 
   std::unique_ptr<sim::ProxyServer> proxy;
@@ -208,8 +203,7 @@ TEST_F(StartupWithProxyTest, UnreachableServerKeepsTheLocalProfile) {
   const auto car = globals().autoProfiles.front();
   car->daciaAnmeldedaten.autoName = "Umbenannt";
   blockOn(repository().saveAutoProfile(car));
-  EXPECT_EQ(blockOn(SimpleDataBaseService::instance().loadAutoProfile("VF1AAA"))
-                ->daciaAnmeldedaten.autoName,
+  EXPECT_EQ(blockOn(dir.database().loadAutoProfile("VF1AAA"))->daciaAnmeldedaten.autoName,
             "Umbenannt");
 }
 

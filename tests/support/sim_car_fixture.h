@@ -85,7 +85,8 @@ class SimCarFixture : public SimCloudTest {
   void SetUp() override {
     SimCloudTest::SetUp();
     profile = signedUpProfile(kVin);
-    ASSERT_EQ(blockOn(DaciaAnmeldung(profile).tokenalterTest(false)), "Token erneuert");
+    ASSERT_EQ(blockOn(DaciaAnmeldung(profile, dir.database()).tokenalterTest(false)),
+              "Token erneuert");
     profile->logging.verbindungen.clear();
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A fresh data folder per test, wired into the shared state the way start-up wires the real
-// one: `dir`, the encryption service, and a database service rooted there.
+// A fresh data folder per test with a core built on it the way the program builds its own: the
+// shared state starts empty, and the database service, repository and proxy service are rooted
+// there. The proxy server's token is kept in memory.
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -10,26 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/storage/encryption_service.h"
-#include "core/storage/simple_database_service.h"
+#include "core/core.h"
+#include "core/version.h"
+#include "sim/in_memory_secure_storage.h"
 
 namespace voltaro::testing {
 
 class TempDataDir {
  public:
-  TempDataDir() {
-    resetGlobals();
-    globals().dir = root().string();
-    globals().encryptionService = std::make_shared<EncryptionService>(root());
-    SimpleDataBaseService::reset();
-  }
-  ~TempDataDir() {
-    SimpleDataBaseService::reset();
-    resetGlobals();
-  }
+  TempDataDir() : core_(root(), secureStorage_, VOLTARO_BUILD_NUMBER) {}
 
   std::filesystem::path root() const { return tmp_.path().toStdString(); }
+  Core& core() { return core_; }
+  SimpleDataBaseService& database() { return core_.database(); }
+  InMemorySecureStorage& secureStorage() { return secureStorage_; }
 
   // Every regular file below the data folder.
   std::vector<std::filesystem::path> files() const {
@@ -42,6 +37,8 @@ class TempDataDir {
 
  private:
   QTemporaryDir tmp_;
+  InMemorySecureStorage secureStorage_;
+  Core core_;
 };
 
 inline std::string readBytes(const std::filesystem::path& path) {

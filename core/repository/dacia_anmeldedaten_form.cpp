@@ -1,7 +1,6 @@
-#include "app/forms/dacia_anmeldedaten_form.h"
+#include "core/repository/dacia_anmeldedaten_form.h"
 
 #include "core/cloud/dacia_anmeldung.h"
-#include "core/globals.h"
 #include "core/support/text.h"
 
 namespace voltaro {
@@ -24,7 +23,7 @@ QCoro::Task<std::string> DaciaAnmeldedatenForm::signInTest() {
   shown_->daciaAnmeldedaten = copy;
   std::string result;
   try {
-    DaciaAnmeldung anmeldung(shown_);
+    DaciaAnmeldung anmeldung(shown_, throttle_);
     result = co_await anmeldung.anmeldung();
   } catch (const std::exception& e) {
     result = e.what();
@@ -42,15 +41,7 @@ QCoro::Task<bool> DaciaAnmeldedatenForm::leave(AutoProfileRepository& repository
   }
   shown_->daciaAnmeldedaten = copy;
   shown_->id = copy.vin;
-
-  auto& g = globals();
-  const auto& account = g.proxyServerGlobalConfig;
-  if (account && !account->userErzeugt && !g.autoProfiles.empty() &&
-      account->dbUserName != g.autoProfiles.front()->daciaAnmeldedaten.daciaName) {
-    account->dbUserName = g.autoProfiles.front()->daciaAnmeldedaten.daciaName;
-    account->dbPasswort = g.autoProfiles.front()->daciaAnmeldedaten.daciaPasswort;
-    co_await repository.saveProxyServerGlobalconfig();
-  }
+  co_await repository.adoptFirstCarLoginForProxy();
   co_await repository.saveAutoProfile(shown_);
   co_return true;
 }

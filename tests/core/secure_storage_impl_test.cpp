@@ -1,4 +1,4 @@
-#include "app/secure_storage_impl.h"
+#include "core/storage/secure_storage_impl.h"
 
 #include <chrono>
 #include <functional>

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/globals.h"
 #include "core/proxy/api_service.h"
 #include "core/records/autoprofile.h"
 #include "core/records/lokale_profile_daten.h"
@@ -18,14 +19,15 @@ namespace voltaro {
 // The one place through which profiles and the device records are loaded, saved and deleted.
 // A car with `config.proxyBenutzen` is served by the proxy server: every save also uploads its
 // settings there, and loads prefer the server's copy while keeping the device's own
-// connection log. Also carries the proxy account operations of the server form.
+// connection log. Also carries the proxy account operations of the server form. Keeps the
+// list of cars and the device records in the shared state `state`.
 class AutoProfileRepository : public AutoProfileSaver {
  public:
-  // The repository after its start-up load: device records set, at least one profile, the
-  // first one shown, each saved and (unless served by the proxy) fetched once.
-  static QCoro::Task<std::shared_ptr<AutoProfileRepository>> createAndInitialize(
-      SecureStorageInterface& storage);
+  AutoProfileRepository(Globals& state, SimpleDataBaseService& db, ApiService& apiService)
+      : state_(state), db_(db), apiService_(apiService) {}
 
+  // The start-up load: device records set, at least one profile, the first one shown, each
+  // saved and (unless served by the proxy) fetched once.
   QCoro::Task<> initialClientLoadAndProcess();
 
   QCoro::Task<> saveAutoProfile(std::shared_ptr<AutoProfile> profile) override;
@@ -46,6 +48,9 @@ class AutoProfileRepository : public AutoProfileSaver {
 
   QCoro::Task<> loadProxyServerGlobalConfig();
   QCoro::Task<> saveProxyServerGlobalconfig();
+  // Until a proxy user was created, the proxy account follows the first car's login data;
+  // saves the account when they differ.
+  QCoro::Task<> adoptFirstCarLoginForProxy();
   QCoro::Task<> saveLocalData();
   QCoro::Task<> saveLokaleProfileDaten(std::shared_ptr<AutoProfile> profile,
                                        LokaleProfileDaten daten);
@@ -67,15 +72,18 @@ class AutoProfileRepository : public AutoProfileSaver {
   ApiService& apiService() { return apiService_; }
 
  private:
-  explicit AutoProfileRepository(SecureStorageInterface& storage);
+  // The device record, created when none was loaded yet.
+  LokaleDaten& lokaleDaten();
+  ProxyServerGlobalConfig& proxyAccount();
   // The proxy's copy of a profile, or nothing; notes the time of the proxy query.
   QCoro::Task<std::shared_ptr<AutoProfile>> fetchFromProxy(std::string id);
   // The vehicle fetch; a failure that escapes it is written to the car's log.
   QCoro::Task<Result> fetchVehicle(std::shared_ptr<AutoProfile> profile);
   QCoro::Task<> saveLocally(std::shared_ptr<AutoProfile> profile);
 
+  Globals& state_;
   SimpleDataBaseService& db_;
-  ApiService apiService_;
+  ApiService& apiService_;
 };
 
 }  // namespace voltaro

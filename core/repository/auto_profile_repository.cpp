@@ -1,26 +1,14 @@
-#include "core/storage/auto_profile_repository.h"
+#include "core/repository/auto_profile_repository.h"
 
 #include <algorithm>
 
 #include "core/cloud/holeautodaten.h"
-#include "core/globals.h"
 #include "core/support/clock.h"
+#include "core/support/detach.h"
 #include "core/support/log_categories.h"
 
 namespace voltaro {
 namespace {
-
-LokaleDaten& lokaleDaten() {
-  auto& local = globals().lokaleDaten;
-  if (!local) local = std::make_shared<LokaleDaten>(LokaleDaten::create());
-  return *local;
-}
-
-ProxyServerGlobalConfig& proxyAccount() {
-  auto& account = globals().proxyServerGlobalConfig;
-  if (!account) throw std::logic_error("proxy account not loaded");
-  return *account;
-}
 
 // The proxy's copy in place of the local one, keeping the device's own connection log.
 std::shared_ptr<AutoProfile> withLocalLog(std::shared_ptr<AutoProfile> fromProxy,
@@ -31,14 +19,16 @@ std::shared_ptr<AutoProfile> withLocalLog(std::shared_ptr<AutoProfile> fromProxy
 
 }  // namespace
 
-AutoProfileRepository::AutoProfileRepository(SecureStorageInterface& storage)
-    : db_(SimpleDataBaseService::instance()), apiService_(storage, db_) {}
+LokaleDaten& AutoProfileRepository::lokaleDaten() {
+  auto& local = state_.lokaleDaten;
+  if (!local) local = std::make_shared<LokaleDaten>(LokaleDaten::create());
+  return *local;
+}
 
-QCoro::Task<std::shared_ptr<AutoProfileRepository>> AutoProfileRepository::createAndInitialize(
-    SecureStorageInterface& storage) {
-  std::shared_ptr<AutoProfileRepository> repository(new AutoProfileRepository(storage));
-  co_await repository->initialClientLoadAndProcess();
-  co_return repository;
+ProxyServerGlobalConfig& AutoProfileRepository::proxyAccount() {
+  auto& account = state_.proxyServerGlobalConfig;
+  if (!account) throw std::logic_error("proxy account not loaded");
+  return *account;
 }
 
 QCoro::Task<> AutoProfileRepository::saveLocally(std::shared_ptr<AutoProfile> profile) {
@@ -48,7 +38,7 @@ QCoro::Task<> AutoProfileRepository::saveLocally(std::shared_ptr<AutoProfile> pr
 QCoro::Task<Result> AutoProfileRepository::fetchVehicle(std::shared_ptr<AutoProfile> profile) {
   std::string failure;
   try {
-    co_return co_await HoleAutodaten::holeAutoDaten(profile, *this);
+    co_return co_await HoleAutodaten::holeAutoDaten(profile, *this, db_);
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -68,16 +58,16 @@ QCoro::Task<std::shared_ptr<AutoProfile>> AutoProfileRepository::fetchFromProxy(
 QCoro::Task<> AutoProfileRepository::initialClientLoadAndProcess() {
   co_await loadProxyServerGlobalConfig();
   auto stored = co_await db_.loadLokaleDaten();
-  globals().lokaleDaten =
+  state_.lokaleDaten =
       std::make_shared<LokaleDaten>(stored ? std::move(*stored) : LokaleDaten::create());
 
-  auto& profiles = globals().autoProfiles;
+  auto& profiles = state_.autoProfiles;
   if (profiles.empty()) {
     auto loaded = co_await db_.loadAllAutoProfiles();
     for (auto& p : loaded) profiles.push_back(std::make_shared<AutoProfile>(std::move(p)));
   }
   if (profiles.empty()) profiles.push_back(AutoProfile::createShared());
-  globals().anzeigeAutoProfile = profiles.front();
+  state_.anzeigeAutoProfile = profiles.front();
 
   for (size_t i = 0; i < profiles.size(); ++i) {
     const auto profile = profiles[i];
@@ -106,16 +96,26 @@ bool AutoProfileRepository::testLadebegrenzung(AutoProfile& profile) {
 QCoro::Task<> AutoProfileRepository::loadProxyServerGlobalConfig() {
   auto stored = co_await db_.loadProxyServerGlobalConfig();
   if (stored) {
-    globals().proxyServerGlobalConfig = std::make_shared<ProxyServerGlobalConfig>(*stored);
+    state_.proxyServerGlobalConfig = std::make_shared<ProxyServerGlobalConfig>(*stored);
     co_return;
   }
-  globals().proxyServerGlobalConfig =
+  state_.proxyServerGlobalConfig =
       std::make_shared<ProxyServerGlobalConfig>(ProxyServerGlobalConfig::create());
   co_await saveProxyServerGlobalconfig();
 }
 
 QCoro::Task<> AutoProfileRepository::saveProxyServerGlobalconfig() {
   co_await db_.saveProxyServerGlobalConfig(proxyAccount());
+}
+
+QCoro::Task<> AutoProfileRepository::adoptFirstCarLoginForProxy() {
+  const auto& account = state_.proxyServerGlobalConfig;
+  if (!account || account->userErzeugt || state_.autoProfiles.empty()) co_return;
+  const DaciaAnmeldedaten& first = state_.autoProfiles.front()->daciaAnmeldedaten;
+  if (account->dbUserName == first.daciaName) co_return;
+  account->dbUserName = first.daciaName;
+  account->dbPasswort = first.daciaPasswort;
+  co_await saveProxyServerGlobalconfig();
 }
 
 QCoro::Task<> AutoProfileRepository::saveAutoProfile(std::shared_ptr<AutoProfile> profile) {
@@ -165,7 +165,7 @@ QCoro::Task<Result> AutoProfileRepository::holeClientAutoDatenSpeicher(
         co_await apiService_.updateClientToProxyAutoInfos(profile->id, profile->autoInfos);
     if (!upload.success) co_return upload;
     const Result copy = co_await apiService_.getAutoProfile(profile->id);
-    auto& profiles = globals().autoProfiles;
+    auto& profiles = state_.autoProfiles;
     const auto entry = std::find_if(profiles.begin(), profiles.end(),
                                     [&](const auto& p) { return p->id == profile->id; });
     if (copy.success && copy.profile && entry != profiles.end()) *entry = copy.profile;
@@ -186,7 +186,7 @@ QCoro::Task<> AutoProfileRepository::loadAllClientAutoProfile() {
     if (fromProxy) profile = withLocalLog(fromProxy, *profile);
     co_await saveLocally(profile);
   }
-  globals().autoProfiles = std::move(list);
+  state_.autoProfiles = std::move(list);
 }
 
 QCoro::Task<> AutoProfileRepository::loadAllClientProxyAutoProfiles() {
@@ -195,7 +195,7 @@ QCoro::Task<> AutoProfileRepository::loadAllClientProxyAutoProfiles() {
   for (const std::string& id : *ids.vins) {
     const Result copy = co_await apiService_.getAutoProfile(id);
     if (!copy.success || !copy.profile) continue;
-    globals().autoProfiles.push_back(copy.profile);
+    state_.autoProfiles.push_back(copy.profile);
     co_await saveLocally(copy.profile);
   }
   lokaleDaten().letzteProxyAbfrage = clock::now();
@@ -203,8 +203,8 @@ QCoro::Task<> AutoProfileRepository::loadAllClientProxyAutoProfiles() {
   lokaleDaten().tokenTime = clock::now();
   co_await killAutoProfile(std::string(AutoProfile::kStandardId));
   co_await db_.saveLokaleDaten(lokaleDaten());
-  if (!globals().autoProfiles.empty()) {
-    globals().anzeigeAutoProfile = globals().autoProfiles.front();
+  if (!state_.autoProfiles.empty()) {
+    state_.anzeigeAutoProfile = state_.autoProfiles.front();
   }
 }
 
@@ -223,7 +223,7 @@ QCoro::Task<> AutoProfileRepository::deleteProxyAutoProfile(std::string id) {
 
 QCoro::Task<> AutoProfileRepository::killAutoProfile(std::string id) {
   co_await deleteAutoProfile(id);
-  std::erase_if(globals().autoProfiles, [&](const auto& p) { return p->id == id; });
+  std::erase_if(state_.autoProfiles, [&](const auto& p) { return p->id == id; });
 }
 
 QCoro::Task<> AutoProfileRepository::saveLocalData() {
@@ -240,18 +240,8 @@ QCoro::Task<std::optional<LokaleProfileDaten>> AutoProfileRepository::loadLokale
   co_return co_await db_.loadLokaleProfileDaten(profile->id);
 }
 
-namespace {
-QCoro::Task<> switchCompression(SimpleDataBaseService& db, bool flag) {
-  try {
-    co_await db.setLocalCompressiondbCarData(flag);
-  } catch (const std::exception& e) {
-    qCWarning(lcStore) << "compression not switched:" << e.what();
-  }
-}
-}  // namespace
-
 void AutoProfileRepository::setLocalCompression(bool flag) {
-  switchCompression(db_, flag);
+  detach(db_.setLocalCompressiondbCarData(flag), nullptr, "switching the compression", lcStore());
 }
 
 QCoro::Task<> AutoProfileRepository::deleteLocalDatabase() {
@@ -312,7 +302,7 @@ QCoro::Task<Result> AutoProfileRepository::updateProxyApiKey(ProxyServerGlobalCo
 }
 
 QCoro::Task<Result> AutoProfileRepository::deleteProxyUserAccount() {
-  const auto profiles = globals().autoProfiles;
+  const auto profiles = state_.autoProfiles;
   for (const auto& profile : profiles) co_await deleteProxyAutoProfile(profile->id);
   const Result deleted = co_await apiService_.deleteUser();
   if (deleted.success) co_return Result::ok(deleted.message);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/records/autoprofile.h"
-#include "core/storage/auto_profile_repository.h"
+#include "core/repository/auto_profile_repository.h"
+#include "core/storage/lokale_profile_daten_store.h"
 
 namespace voltaro {
 
@@ -15,8 +16,9 @@ namespace voltaro {
 // test with the copy, and the leaving sequence that writes it back (the id becomes the VIN).
 class DaciaAnmeldedatenForm {
  public:
-  explicit DaciaAnmeldedatenForm(std::shared_ptr<AutoProfile> shown)
-      : shown_(std::move(shown)), copy(shown_->daciaAnmeldedaten.copy()) {}
+  // The sign-in test counts against the car's sign-in throttle, kept in `throttle`.
+  DaciaAnmeldedatenForm(std::shared_ptr<AutoProfile> shown, LokaleProfileDatenStore& throttle)
+      : shown_(std::move(shown)), throttle_(throttle), copy(shown_->daciaAnmeldedaten.copy()) {}
 
   // The message of each failed field check, in the order of the form; empty when all pass.
   std::vector<std::string> checks() const;
@@ -30,6 +32,7 @@ class DaciaAnmeldedatenForm {
 
  private:
   std::shared_ptr<AutoProfile> shown_;
+  LokaleProfileDatenStore& throttle_;
 
  public:
   DaciaAnmeldedaten copy;
