@@ -80,8 +80,11 @@ inline constexpr ProxyEndpoint kUpdateApiKey{
     .auth = Auth::TokenIfAny,
     .answer = {.emptyBodySuccess = "API-Key erfolgreich übertragen.",
                .errorText = "API-Key-Update fehlgeschlagen"}};
-inline constexpr ProxyEndpoint kChangePassword{
-    .method = "PUT", .path = "/api/auth/password", .auth = Auth::TokenIfAny, .causeOnly = true};
+inline constexpr ProxyEndpoint kChangePassword{.method = "PUT",
+                                               .path = "/api/auth/password",
+                                               .auth = Auth::TokenIfAny,
+                                               .answer = {},
+                                               .causeOnly = true};
 inline constexpr ProxyEndpoint kRegisterDaciaUser{
     .method = "POST",
     .path = "/api/autoregister",
