@@ -22,70 +22,98 @@ QCoro::Task<Lademanagement> Lademanagement::create(std::shared_ptr<AutoProfile> 
   co_return Lademanagement(std::move(profile), saver);
 }
 
-int Lademanagement::regel(const AutoProfile& profile, Lage lage) {
+ChargeRow Lademanagement::regel(const AutoProfile& profile, Lage lage) {
   const Config& c = profile.config;
   const LadeKlimaKonfig& lk = profile.ladeKlimaKonfig;
-  if (!lage.plugged) return 1;
+  if (!lage.plugged) return ChargeRow::NotPlugged;
   if (profile.autoInfos.batteryStatus.batteryLevel < c.ladebegrenzung) {
     if (!lage.charging) {
-      if (lk.stop) return 2;
+      if (lk.stop) return ChargeRow::BelowLimitIdleStopDone;
       switch (lk.ladeProgrammArt) {
         case LadeProgrammArt::Beginnen_am:
-          return 5;
+          return ChargeRow::BelowLimitIdleStartAt;
         case LadeProgrammArt::Beenden_am:
-          return 6;
+          return ChargeRow::BelowLimitIdleFinishBy;
         case LadeProgrammArt::Beenden80_am:
-          return 7;
+          return ChargeRow::BelowLimitIdleFinishBy80;
         default:
-          return c.ladestartImmerAktiv ? 4 : 3;
+          return c.ladestartImmerAktiv ? ChargeRow::BelowLimitIdleStartAlways
+                                       : ChargeRow::BelowLimitIdleNoProgram;
       }
     }
-    if (lk.stop) return 8;
+    if (lk.stop) return ChargeRow::BelowLimitStopRequested;
     switch (lk.ladeProgrammArt) {
       case LadeProgrammArt::Beginnen_am:
-        return 10;
+        return ChargeRow::BelowLimitChargingStartAt;
       case LadeProgrammArt::Beenden_am:
-        return 11;
+        return ChargeRow::BelowLimitChargingFinishBy;
       case LadeProgrammArt::Beenden80_am:
-        return 12;
+        return ChargeRow::BelowLimitChargingFinishBy80;
       default:
-        return 9;
+        return ChargeRow::BelowLimitChargingNoProgram;
     }
   }
-  if (!lage.charging) return 13;
-  if (lk.stop) return 16;
+  if (!lage.charging) return ChargeRow::LimitReachedIdle;
+  if (lk.stop) return ChargeRow::LimitReachedStop;
   // At 100 % the car ends the charge itself unless the owner wants us to.
-  if (c.ladebegrenzung == 100 && !c.app100PAbschaltung) return 14;
+  if (c.ladebegrenzung == 100 && !c.app100PAbschaltung) return ChargeRow::FullCarStopsItself;
   // Without a program the limit applies only when the owner says so.
-  if (!c.ladegrenzeImmerAktiv && lk.ladeProgrammArt == LadeProgrammArt::Kein_Programm) return 15;
-  return 16;
+  if (!c.ladegrenzeImmerAktiv && lk.ladeProgrammArt == LadeProgrammArt::Kein_Programm) {
+    return ChargeRow::LimitOnlyWithProgram;
+  }
+  return ChargeRow::LimitReachedStop;
 }
 
 QCoro::Task<bool> Lademanagement::entscheiden(Lage lage, bool execute) {
-  const int row = regel(*profile_, lage);
   bool due = false;
-  if (row == 1) {
-    co_await keinPlugin();
-  } else if (row == 2) {
-    co_await unterschwellwertKeinLadenStop();
-  } else if (row == 4) {
-    if (execute) co_await unterSchwellwertKeinProgrammNichtLaden();
-    due = true;
-  } else if (row == 5) {
-    due = co_await unterSchwellwertProgrammAbNichtLaden(execute);
-  } else if (row == 6 || row == 7) {
-    due = co_await unterSchwellwertProgrammBisNichtLaden(execute, row == 7);
-  } else if (row == 10) {
-    due = co_await unterSchwellwertProgrammAbLaden(execute);
-  } else if (row == 11 || row == 12) {
-    due = co_await unterSchwellwertProgrammBisLaden(execute, row == 12);
-  } else if (row == 8 || row == 16) {
-    if (execute) co_await ueberSchwellwertLadenOderSofortStopp();
-    // Under a faulty 100 % reading no stop is sent, so none is due either; otherwise the
-    // minute cycle would read the car at every pass while it charges on.
-    due = !fehlerhafte100Prozent();
+  switch (regel(*profile_, lage)) {
+    case ChargeRow::NotPlugged:
+      co_await keinPlugin();
+      break;
+    case ChargeRow::BelowLimitIdleStopDone:
+      co_await unterschwellwertKeinLadenStop();
+      break;
+    case ChargeRow::BelowLimitIdleNoProgram:
+    case ChargeRow::BelowLimitChargingNoProgram:
+    case ChargeRow::LimitReachedIdle:
+    case ChargeRow::FullCarStopsItself:
+    case ChargeRow::LimitOnlyWithProgram:
+      break;
+    case ChargeRow::BelowLimitIdleStartAlways:
+      if (execute) co_await unterSchwellwertKeinProgrammNichtLaden();
+      due = true;
+      break;
+    case ChargeRow::BelowLimitIdleStartAt:
+      due = co_await unterSchwellwertProgrammAbNichtLaden(execute);
+      break;
+    case ChargeRow::BelowLimitIdleFinishBy:
+      due = co_await unterSchwellwertProgrammBisNichtLaden(execute, false);
+      break;
+    case ChargeRow::BelowLimitIdleFinishBy80:
+      due = co_await unterSchwellwertProgrammBisNichtLaden(execute, true);
+      break;
+    case ChargeRow::BelowLimitChargingStartAt:
+      due = co_await unterSchwellwertProgrammAbLaden(execute);
+      break;
+    case ChargeRow::BelowLimitChargingFinishBy:
+      due = co_await unterSchwellwertProgrammBisLaden(execute, false);
+      break;
+    case ChargeRow::BelowLimitChargingFinishBy80:
+      due = co_await unterSchwellwertProgrammBisLaden(execute, true);
+      break;
+    case ChargeRow::BelowLimitStopRequested:
+    case ChargeRow::LimitReachedStop:
+      due = co_await stoppen(execute);
+      break;
   }
   co_return due;
+}
+
+QCoro::Task<bool> Lademanagement::stoppen(bool execute) {
+  if (execute) co_await ueberSchwellwertLadenOderSofortStopp();
+  // Under a faulty 100 % reading no stop is sent, so none is due either; otherwise the
+  // minute cycle would read the car at every pass while it charges on.
+  co_return !fehlerhafte100Prozent();
 }
 
 int Lademanagement::ladeDauer() const {

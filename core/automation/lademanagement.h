@@ -18,6 +18,28 @@ namespace voltaro {
 // day.
 DateTime naechsterTaeglicherLauf(DateTime zeit, DateTime now);
 
+// The rows of the charge decision table, in the order they are tried: the first that matches
+// the car's readings and the profile's settings applies. "Idle" is a car that is plugged in
+// but not charging.
+enum class ChargeRow {
+  NotPlugged,                    // a one-off program whose time passed is dropped
+  BelowLimitIdleStopDone,        // a stop request has taken effect: it is cleared
+  BelowLimitIdleNoProgram,       // no program and no start without one: nothing to do
+  BelowLimitIdleStartAlways,     // no program, but the owner always wants a start: start
+  BelowLimitIdleStartAt,         // start at a time: start once the time has come
+  BelowLimitIdleFinishBy,        // finish by a time: start once the charge needs the time left
+  BelowLimitIdleFinishBy80,      // the same, but up to the second limit start at once
+  BelowLimitStopRequested,       // charging while the owner asked to stop: stop
+  BelowLimitChargingNoProgram,   // charging towards the limit: nothing to do
+  BelowLimitChargingStartAt,     // charging before the program's start time: stop
+  BelowLimitChargingFinishBy,    // charging so early it would end too soon: pause until later
+  BelowLimitChargingFinishBy80,  // the same, above the second limit
+  LimitReachedIdle,              // at the limit and not charging: nothing to do
+  FullCarStopsItself,            // a limit of 100 % that the car ends by itself
+  LimitOnlyWithProgram,          // the owner enforces the limit only under a program
+  LimitReachedStop,              // at the limit while charging (or a stop request): stop
+};
+
 // Charge management of one car for one evaluation: picks the row of the decision table from
 // the car's readings and the profile's settings, and runs its action. All state lives in the
 // profile. Every action takes part in trial runs (`execute` false): they send no command and
@@ -35,8 +57,8 @@ class Lademanagement {
                                             AutoProfileSaver& saver,
                                             LokaleProfileDatenStore& throttle);
 
-  // The first row (1-16) of the decision table that matches the profile and `lage`.
-  static int regel(const AutoProfile& profile, Lage lage);
+  // The first row of the decision table that matches the profile and `lage`.
+  static ChargeRow regel(const AutoProfile& profile, Lage lage);
 
   // Runs the action of the matching row; answers whether a charge command is due (and, with
   // `execute`, was sent).
@@ -61,6 +83,8 @@ class Lademanagement {
   // A reading of 100 % under a lower limit that the owner lets count as faulty: the car goes
   // on charging. An explicit stop request is still carried out.
   bool fehlerhafte100Prozent() const;
+  // The stop at the limit or on request; answers whether a stop is due.
+  QCoro::Task<bool> stoppen(bool execute);
   // Minutes needed to reach the limit in time: the estimate plus the safety margin.
   int benoetigt() const;
   QCoro::Task<> save();

@@ -22,7 +22,47 @@ Counters counters(const Arbeitsdaten& a) {
   return {a.befehlLadenSart, a.befehlLadenStopp, a.befehlKlimaStart};
 }
 
+// An accepted command sets a countdown of two passes; the pass that finds it at one reads the
+// car to see the command's effect.
+bool commandCheckThisPass(const Arbeitsdaten& a) {
+  return a.abfrageBefehlErfolgreich == 1;
+}
+
+// Counts the countdown to the check of an accepted command down by one pass; answers whether
+// this pass is the one that checks.
+bool countDownToCommandCheck(Arbeitsdaten& a) {
+  if (commandCheckThisPass(a)) {
+    a.abfrageBefehlErfolgreich = 0;
+    return true;
+  }
+  if (a.abfrageBefehlErfolgreich > 1) a.abfrageBefehlErfolgreich -= 1;
+  return false;
+}
+
 }  // namespace
+
+PassTriggers fetchTimeTriggers(const AutoProfile& profile, DateTime now) {
+  const LadeKlimaKonfig& lk = profile.ladeKlimaKonfig;
+  const int dauer = SequenzManager::ladeDauer(profile);
+  PassTriggers t;
+  t.fetchDue = faelligImTakt(lk.letzteAbfrage.addMinutes(profile.config.zyklus), now);
+  // At 7.4 kW a minute late is half a percent of charge over the limit.
+  t.chargeEndDue =
+      faelligImTakt(lk.letzteAbfrage.addMinutes(dauer), now) && dauer > 0 && lk.charging;
+  return t;
+}
+
+PassTriggers passTriggers(PassTriggers fetchTime, const AutoProfile& profile,
+                          const LokaleProfileDaten& beforePass, bool commandDue, DateTime now) {
+  const Arbeitsdaten& a = profile.arbeitsdaten;
+  PassTriggers t = fetchTime;
+  t.commandDue = commandDue;
+  t.climateNow = profile.ladeKlimaKonfig.klimaSofortStarten;
+  t.commandCheck = beforePass.befehlGegeben || commandCheckThisPass(a);
+  t.climateCheck =
+      profile.autoInfos.hvacStatus.hvacStatus == "on" && faelligImTakt(a.klimaDatumZeitStart2, now);
+  return t;
+}
 
 int SequenzManager::ladeDauer(const AutoProfile& profile) {
   return LadeKlimaKonfig::ladeDauer(profile);
@@ -45,6 +85,7 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
 
   bool changed = false;
   auto& lk = p.ladeKlimaKonfig;
+  // A start or stop asked for from outside becomes an immediate program or a stop request.
   if (lk.externErlaubt) {
     if (p.extern_.ladenStart) {
       lk.ladeProgrammArt = LadeProgrammArt::Beginnen_am;
@@ -64,6 +105,7 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
     changed = true;
   }
   auto& a = p.arbeitsdaten;
+  // The car's cloud is read at most five times in a window of 720 seconds.
   if (a.abfrageSequenzStart.addSeconds(kFensterSekunden).isBefore(clock::now())) {
     trace("Stetze AnzahlAbfrage auf 0");
     a.anzahlAbfragen = 0;
@@ -77,43 +119,33 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
 
   const LokaleProfileDaten beforePass = co_await lokaleProfileDaten(profile);
 
-  const bool fetchDue = faelligImTakt(lk.letzteAbfrage.addMinutes(p.config.zyklus), now);
-  if (fetchDue) trace("Normaler durchlauf");
-  const int dauer = ladeDauer(p);
-  // At 7.4 kW a minute late is half a percent of charge over the limit.
-  const bool chargeEndDue =
-      faelligImTakt(lk.letzteAbfrage.addMinutes(dauer), now) && dauer > 0 && lk.charging;
-  if (chargeEndDue) trace("Laden beendet vor Abfrage");
+  // Judged before the trial evaluation, which decides anew whether the car charges.
+  const PassTriggers fetchTime = fetchTimeTriggers(p, now);
+  if (fetchTime.fetchDue) trace("Normaler durchlauf");
+  if (fetchTime.chargeEndDue) trace("Laden beendet vor Abfrage");
+  // A trial of the charge evaluation on the stored readings: would a start or stop be sent?
   const bool commandDue = co_await auswertungen.auswertungLademanagement(false);
-  if (commandDue) trace("Befehl muß ausgefügrt werden");
+  const PassTriggers triggers = passTriggers(fetchTime, p, beforePass, commandDue, now);
+  if (triggers.commandDue) trace("Befehl muß ausgefügrt werden");
   if (lk.buttonHoleAutoDaten) trace("Hole Daten");
-  const bool climateNow = lk.klimaSofortStarten;
-  if (climateNow) trace("Klima");
+  if (triggers.climateNow) trace("Klima");
+  // The refresh button has read the car already; its flag asks nothing of this pass.
   lk.buttonHoleAutoDaten = false;
+  if (beforePass.befehlGegeben) trace("Befehl Fällig");
+  if (countDownToCommandCheck(a)) trace("Abfrage ob der Befehl vor 2min erfolgreich war!");
+  if (triggers.climateCheck) trace("Abfrage wegen Klimatest");
 
-  bool commandCheck = beforePass.befehlGegeben;
-  if (commandCheck) trace("Befehl Fällig");
-  if (a.abfrageBefehlErfolgreich > 1) {
-    a.abfrageBefehlErfolgreich -= 1;
-  } else if (a.abfrageBefehlErfolgreich == 1) {
-    a.abfrageBefehlErfolgreich = 0;
-    commandCheck = true;
-    trace("Abfrage ob der Befehl vor 2min erfolgreich war!");
-  }
-  const bool climateCheck =
-      p.autoInfos.hvacStatus.hvacStatus == "on" && faelligImTakt(a.klimaDatumZeitStart2, now);
-  if (climateCheck) trace("Abfrage wegen Klimatest");
-
+  // A command counted from here on makes the next pass read the car.
   const Counters remembered = counters(a);
   co_await auswertungen.auswertungKlimamanagement();
 
-  const bool triggered =
-      fetchDue || chargeEndDue || commandDue || climateNow || commandCheck || climateCheck;
-  const bool fetch = triggered && budgetOk;
+  const bool fetch = triggers.any() && budgetOk;
   trace(std::string("AnzahlAbfrageok: ") + (budgetOk ? "true" : "false"));
   trace(fetch ? " " + clock::now().toIso() + " Durchlauf Startet"
               : clock::now().toIso() + " kein Durchlauf");
   if (fetch) {
+    // Read the car (after a new sign-in when one was asked for), then start or stop its charge
+    // on the fresh readings and update the charge statistics.
     p.arbeitsdaten.anzahlAbfragen += 1;
     if (lk.changeToken) {
       DaciaAnmeldung anmeldung(profile, throttle_);

@@ -10,6 +10,31 @@
 
 namespace voltaro {
 
+// The reasons for a pass to read the car now. A pass reads it when any is set and the contact
+// budget allows.
+struct PassTriggers {
+  bool fetchDue = false;      // the cycle time has passed since the last read
+  bool chargeEndDue = false;  // by the car's estimate the charge has reached the limit
+  bool commandDue = false;    // the charge evaluation would start or stop the charge
+  bool climateNow = false;    // the owner asked for an immediate climate start
+  bool commandCheck = false;  // a command sent earlier must be seen to have taken effect
+  bool climateCheck = false;  // a running climate is due for its next start
+  bool any() const {
+    return fetchDue || chargeEndDue || commandDue || climateNow || commandCheck || climateCheck;
+  }
+};
+
+// The two triggers that the time since the last read sets: the regular cycle, and the limit
+// that the car's estimate says is reached, judged by whether the car charged at the last real
+// evaluation.
+PassTriggers fetchTimeTriggers(const AutoProfile& profile, DateTime now);
+
+// `fetchTime` completed with the other four: `commandDue` from the trial charge evaluation,
+// the owner's climate request, a command of the previous pass (`beforePass`) or the end of the
+// countdown to the check of an accepted command, and a running climate due for a re-start.
+PassTriggers passTriggers(PassTriggers fetchTime, const AutoProfile& profile,
+                          const LokaleProfileDaten& beforePass, bool commandDue, DateTime now);
+
 // One pass of the minute cycle for one car: decides from six triggers whether the car must be
 // read now (a fetch is due, the charge limit should have been reached, a charge command is
 // due, a climate start was asked for, a sent command must be checked, a running climate must

@@ -1,12 +1,8 @@
 #include "core/cloud/dacia_login_service.h"
 
-#include <QRegularExpression>
-
-#include "core/records/json_form.h"
 #include "core/support/clock.h"
 #include "core/support/log_categories.h"
 #include "core/support/settings.h"
-#include "core/support/text.h"
 
 namespace voltaro {
 namespace {
@@ -15,35 +11,6 @@ constexpr const char* kFormContentType = "application/x-www-form-urlencoded; cha
 
 std::string loginHost(const DaciaAnmeldedaten& d) {
   return serviceSettings().loginServerUrl(d.loginServerAktuell == 2 ? 2 : 1);
-}
-
-Json parseBody(const std::string& body, const char* step) {
-  Json j = Json::parse(body, nullptr, false);
-  if (j.is_discarded()) throw CloudAnswerError(std::string(step) + ": Antwort ist kein JSON");
-  return j;
-}
-
-// A value of a JSON answer as text: strings as they are, everything else as JSON.
-std::string asText(const Json& v) {
-  return v.is_string() ? v.get<std::string>() : jsonText(v);
-}
-
-bool statusCodeIs200(const Json& body) {
-  const auto it = body.find("statusCode");
-  return it != body.end() && it->is_number() && it->get<double>() == 200;
-}
-
-const Json& required(const Json& body, std::initializer_list<const char*> path) {
-  const Json* at = &body;
-  std::string where;
-  for (const char* key : path) {
-    where += where.empty() ? key : std::string(".") + key;
-    if (!at->is_object() || !at->contains(key) || (*at)[key].is_null()) {
-      throw CloudAnswerError("Antwort ohne " + where);
-    }
-    at = &(*at)[key];
-  }
-  return *at;
 }
 
 http::Headers formRequestHeaders() {
@@ -86,7 +53,7 @@ QCoro::Task<FormAnswer> postForm(std::string url, http::Headers headers, std::st
     co_return answer;
   }
   if (answer.response.status != 200) {
-    answer.error = step + " Fehler: " + DaciaLoginService::extrahiereFehlerMeldung(answer.response);
+    answer.error = step + " Fehler: " + extrahiereFehlerMeldung(answer.response);
     console("Fehlermeldung: " + *answer.error);
   }
   co_return answer;
@@ -102,30 +69,13 @@ DaciaLoginService::DaciaLoginService(DaciaAnmeldedaten& d)
       kamereonRootUrl(serviceSettings().kamereonRootUrl),
       kamereonApiKey(serviceSettings().kamereonApiKey) {}
 
-http::Headers DaciaLoginService::header() const {
-  return {{"apikey", kamereonApiKey},
-          {"x-gigya-id_token", daciaAnmeldedaten.id_token},
-          {"Content-type", "application/vnd.api+json"}};
+http::Headers kamereonHeaders(const std::string& apiKey, const std::string& idToken,
+                              const char* contentType) {
+  return {{"apikey", apiKey}, {"x-gigya-id_token", idToken}, {"Content-type", contentType}};
 }
 
-std::string DaciaLoginService::extrahiereFehlerMeldung(const http::Response& response) {
-  const std::string body = text::trimmed(response.body);
-  const std::string prefix = "HTTP " + std::to_string(response.status) + ": ";
-  if (response.status == 429 || response.status >= 500) {
-    static const QRegularExpression heading(
-        "<h[1-6].*?>(.*?)</h[1-6]>",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto match = heading.match(QString::fromStdString(body));
-    if (match.hasMatch()) return prefix + text::trimmed(match.captured(1).toStdString());
-    return prefix + response.reasonPhrase;
-  }
-  const Json j = Json::parse(body, nullptr, false);
-  if (j.is_discarded()) {
-    return prefix + "Body ist kein JSON. " + text::firstCharacters(body, 100) + "...";
-  }
-  if (j.is_object() && j.contains("error")) return asText(j["error"]);
-  if (j.is_object() && j.contains("message")) return asText(j["message"]);
-  return prefix + "JSON-Antwort, aber keine Fehlermeldung gefunden.";
+http::Headers DaciaLoginService::header() const {
+  return kamereonHeaders(kamereonApiKey, daciaAnmeldedaten.id_token);
 }
 
 QCoro::Task<std::string> DaciaLoginService::anmeldung() {
@@ -137,36 +87,25 @@ QCoro::Task<std::string> DaciaLoginService::anmeldung() {
   const FormAnswer login = co_await postForm(gigyaUrl, formHeaders, loginForm, "gigya1");
   if (login.error) co_return *login.error;
   console("Schritt 1 ok");
-  const Json loginBody = parseBody(login.response.body, "gigya1");
-  if (!statusCodeIs200(loginBody)) {
-    const auto message = loginBody.value("errorMessage", Json("Unbekannter JSON-Fehler"));
-    const std::string text = "gigya1 Fehler: " + asText(message) +
-                             " (Code: " + asText(loginBody.value("statusCode", Json(nullptr))) +
-                             ")";
-    console("Fehlermeldung2: " + text);
-    co_return text;
+  const LoginAnswer signedIn = readLoginAnswer(login.response.body);
+  if (signedIn.refusal) {
+    console("Fehlermeldung2: " + *signedIn.refusal);
+    co_return *signedIn.refusal;
   }
-  const std::string loginToken = asText(required(loginBody, {"sessionInfo", "cookieValue"}));
-  const std::string personId = asText(required(loginBody, {"data", "personId"}));
 
-  const std::string jwtForm = jwtFormBody(loginToken, gigyaApiKey);
+  const std::string jwtForm = jwtFormBody(signedIn.loginToken, gigyaApiKey);
   const FormAnswer jwt = co_await postForm(gigyaUrl2, formHeaders, jwtForm, "gigya2");
   if (jwt.error) co_return *jwt.error;
-  const Json jwtBody = parseBody(jwt.response.body, "gigya2");
-  if (!statusCodeIs200(jwtBody)) {
-    co_return "gigya2 Fehler: " + extrahiereFehlerMeldung(jwt.response);
-  }
-  d.id_token = asText(required(jwtBody, {"id_token"}));
+  const JwtAnswer vehicleToken = readJwtAnswer(jwt.response);
+  if (vehicleToken.refusal) co_return *vehicleToken.refusal;
+  d.id_token = vehicleToken.idToken;
 
   const http::Response person = co_await http::get(
-      kamereonRootUrl + "/commerce/v1/persons/" + http::encodeComponent(personId) +
+      kamereonRootUrl + "/commerce/v1/persons/" + http::encodeComponent(signedIn.personId) +
           "?country=" + http::encodeComponent(d.country),
       header());
   if (person.status != 200) co_return std::string("kamereon Fehler");
-  const Json personBody = parseBody(person.body, "kamereon");
-  const Json& accounts = required(personBody, {"accounts"});
-  if (!accounts.is_array() || accounts.empty()) throw CloudAnswerError("Antwort ohne accounts");
-  d.accountId = asText(required(accounts.front(), {"accountId"}));
+  d.accountId = readAccountId(person.body);
   d.tokenTime = clock::now();
   co_return std::string("ok");
 }

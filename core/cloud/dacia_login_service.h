@@ -1,19 +1,17 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <stdexcept>
 #include <string>
 
+#include "core/cloud/cloud_parsers.h"
 #include "core/records/daciaanmeldedaten.h"
 #include "core/support/http.h"
 
 namespace voltaro {
 
-// An answer of the car maker's cloud that cannot be used (not JSON, a field missing).
-class CloudAnswerError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The headers of every vehicle-API request; `contentType` is that of a command's body.
+http::Headers kamereonHeaders(const std::string& apiKey, const std::string& idToken,
+                              const char* contentType = "application/vnd.api+json");
 
 // One sign-in at the car maker's cloud with the login data of one car: login at the identity
 // service, a token for the vehicle API, and the account id of the person. The record given at
@@ -29,9 +27,10 @@ class DaciaLoginService {
   // Headers of every vehicle-API request.
   http::Headers header() const;
 
-  // A short text for a failed answer: the heading of an HTML error page, the "error" or
-  // "message" of a JSON body, or the start of a body that is neither.
-  static std::string extrahiereFehlerMeldung(const http::Response& response);
+  // A short text for a failed answer (see the parser of the same name).
+  static std::string extrahiereFehlerMeldung(const http::Response& response) {
+    return voltaro::extrahiereFehlerMeldung(response);
+  }
 
   DaciaAnmeldedaten& daciaAnmeldedaten;
   const std::string gigyaUrl;

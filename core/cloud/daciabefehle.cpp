@@ -1,5 +1,7 @@
 #include "core/cloud/daciabefehle.h"
 
+#include "core/cloud/cloud_parsers.h"
+#include "core/cloud/dacia_login_service.h"
 #include "core/support/clock.h"
 #include "core/support/log_categories.h"
 #include "core/support/settings.h"
@@ -33,9 +35,7 @@ std::string DaciaBefehle::befehlsUrl(const std::string& version,
 }
 
 http::Headers DaciaBefehle::header() const {
-  return {{"apikey", kamereonApiKey_},
-          {"x-gigya-id_token", profile_->daciaAnmeldedaten.id_token},
-          {"Content-type", "application/vnd.api+json"}};
+  return kamereonHeaders(kamereonApiKey_, profile_->daciaAnmeldedaten.id_token);
 }
 
 template <class R>
@@ -53,8 +53,7 @@ QCoro::Task<std::optional<R>> DaciaBefehle::getDaten(std::string version, std::s
       log("Hole Daten Fehler: HTTP " + std::to_string(response.status));
       co_return std::nullopt;
     }
-    const Json body = Json::parse(response.body);
-    co_return R::fromJson(body.at("data").at("attributes"));
+    co_return readVehicleRecord<R>(response.body);
   } catch (const http::TransportError& e) {
     log("Hole Daten Fehler: Netzwerkfehler (DNS/Verbindung) - " + std::string(e.what()));
   } catch (const std::exception& e) {
@@ -117,8 +116,8 @@ QCoro::Task<std::optional<http::Response>> DaciaBefehle::sendeBefehl(std::string
     log(offText);
     co_return std::nullopt;
   }
-  http::Headers headers = header();
-  headers.back().second = "application/vnd.api+json; charset=utf-8";
+  http::Headers headers = kamereonHeaders(kamereonApiKey_, profile_->daciaAnmeldedaten.id_token,
+                                          "application/vnd.api+json; charset=utf-8");
   co_return co_await http::post(befehlsUrl("1", endpoint), std::move(headers), std::move(body));
 }
 

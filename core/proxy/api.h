@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/proxy/api_parsers.h"
 #include "core/records/autoprofile.h"
 #include "core/records/json_form.h"
 #include "core/storage/secure_storage_interface.h"
@@ -13,12 +14,14 @@
 
 namespace voltaro {
 
+struct ProxyEndpoint;
+
 // One client of the proxy server's REST API: one operation per endpoint, each answering a
 // Result (only deleteUser lets a transport failure through). Keeps the server's JWT in
 // memory and in the secure store under "jwt_token".
 class Api {
  public:
-  static constexpr const char* kVersionUpdateRequired = "VERSION_UPDATE_REQUIRED";
+  static constexpr const char* kVersionUpdateRequired = kVersionUpdateRequiredCode;
 
   Api(std::string baseUrl, std::string clientBuild, SecureStorageInterface& storage)
       : baseUrl(std::move(baseUrl)), clientBuild(std::move(clientBuild)), storage(storage) {}
@@ -52,10 +55,14 @@ class Api {
   SecureStorageInterface& storage;
 
  private:
-  struct Call;
-  QCoro::Task<Result> call(Call c);
-  QCoro::Task<http::Response> send(std::string method, std::string path, std::optional<Json> body,
-                                   bool auth);
+  // Sends the request to `endpoint` and reads its answer; a failure to send or read becomes
+  // a failed result.
+  QCoro::Task<Result> call(const ProxyEndpoint& endpoint, std::string id = {},
+                           std::optional<Json> body = std::nullopt);
+  QCoro::Task<http::Response> send(const ProxyEndpoint& endpoint, std::string id,
+                                   std::optional<Json> body);
+  // The headers of every request: the build, JSON both ways, and the token if given.
+  http::Headers headers(bool withToken, const char* contentType) const;
   // A token set while the stored one was being read wins over the stored one.
   std::uint64_t tokenGeneration_ = 0;
 };

@@ -1,6 +1,7 @@
 // The texts and addresses the cloud client builds from answers and records, without a server.
 #include <gtest/gtest.h>
 
+#include "core/cloud/cloud_parsers.h"
 #include "core/cloud/dacia_login_service.h"
 #include "core/cloud/daciabefehle.h"
 #include "core/support/settings.h"
@@ -81,6 +82,98 @@ TEST(CloudTexts, RealNumbersInLogLinesKeepOneDecimal) {
   const std::pair<double, const char*> cases[] = {{1.0, "1.0"}, {0.3, "0.3"},   {14.5, "14.5"},
                                                   {0.0, "0.0"}, {-1.0, "-1.0"}, {1e21, "1e+21"}};
   for (const auto& [value, expected] : cases) EXPECT_EQ(text::decimal(value), expected);
+}
+
+// The text of the exception that `read` throws, or "no exception".
+template <class F>
+std::string thrown(F read) {
+  try {
+    read();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no exception";
+}
+
+TEST(CloudAnswers, LoginAnswerGivesTokenAndPersonOrTheRefusal) {
+  const LoginAnswer accepted = readLoginAnswer(
+      R"({"statusCode":200,"sessionInfo":{"cookieValue":"st2.abc"},"data":{"personId":42}})");
+  EXPECT_FALSE(accepted.refusal);
+  EXPECT_EQ(accepted.loginToken, "st2.abc");
+  EXPECT_EQ(accepted.personId, "42") << "a number is taken as its JSON text";
+
+  const std::pair<const char*, const char*> refusals[] = {
+      {R"({"statusCode":403,"errorCode":403042,"errorMessage":"Invalid LoginID"})",
+       "gigya1 Fehler: Invalid LoginID (Code: 403)"},
+      {R"({"errorMessage":"Account locked"})", "gigya1 Fehler: Account locked (Code: null)"},
+      {R"({"statusCode":"200","sessionInfo":{"cookieValue":"x"}})",
+       "gigya1 Fehler: Unbekannter JSON-Fehler (Code: 200)"},
+  };
+  for (const auto& [body, text] : refusals) {
+    EXPECT_EQ(readLoginAnswer(body).refusal, std::optional<std::string>(text)) << body;
+  }
+
+  const std::pair<const char*, const char*> unusable[] = {
+      {"<html>Wartung</html>", "gigya1: Antwort ist kein JSON"},
+      {R"({"statusCode":200,"data":{"personId":"p"}})", "Antwort ohne sessionInfo"},
+      {R"({"statusCode":200,"sessionInfo":{"cookieValue":"x"},"data":{"personId":null}})",
+       "Antwort ohne data.personId"},
+  };
+  for (const auto& [body, text] : unusable) {
+    EXPECT_EQ(thrown([&] { readLoginAnswer(body); }), text) << body;
+  }
+}
+
+TEST(CloudAnswers, TokenAnswerGivesTheVehicleToken) {
+  const auto answer = [](const char* body) {
+    http::Response r;
+    r.status = 200;
+    r.reasonPhrase = "OK";
+    r.body = body;
+    return r;
+  };
+  EXPECT_EQ(readJwtAnswer(answer(R"({"statusCode":200,"id_token":"eyJ.x.y"})")).idToken, "eyJ.x.y");
+  EXPECT_EQ(readJwtAnswer(answer(R"({"statusCode":403,"message":"Token expired"})")).refusal,
+            std::optional<std::string>("gigya2 Fehler: Token expired"));
+  EXPECT_EQ(readJwtAnswer(answer(R"({"statusCode":500})")).refusal,
+            std::optional<std::string>(
+                "gigya2 Fehler: HTTP 200: JSON-Antwort, aber keine Fehlermeldung gefunden."));
+  EXPECT_EQ(thrown([&] { readJwtAnswer(answer(R"({"statusCode":200})")); }),
+            "Antwort ohne id_token");
+  EXPECT_EQ(thrown([&] { readJwtAnswer(answer("")); }), "gigya2: Antwort ist kein JSON");
+}
+
+TEST(CloudAnswers, PersonLookupGivesTheFirstAccount) {
+  EXPECT_EQ(readAccountId(R"({"accounts":[{"accountId":"acc-1"},{"accountId":"acc-2"}]})"),
+            "acc-1");
+  const std::pair<const char*, const char*> unusable[] = {
+      {R"({"accounts":[]})", "Antwort ohne accounts"},
+      {R"({"accounts":{"accountId":"acc-1"}})", "Antwort ohne accounts"},
+      {R"({"personId":"p"})", "Antwort ohne accounts"},
+      {R"({"accounts":[{"accountStatus":"ACTIVE"}]})", "Antwort ohne accountId"},
+      {"Service Unavailable", "kamereon: Antwort ist kein JSON"},
+  };
+  for (const auto& [body, text] : unusable) {
+    EXPECT_EQ(thrown([&] { readAccountId(body); }), text) << body;
+  }
+}
+
+TEST(CloudAnswers, VehicleReadsTakeTheRecordFromItsAttributes) {
+  const BatteryStatus battery = readVehicleRecord<BatteryStatus>(
+      R"({"data":{"type":"Car","id":"VF1","attributes":{"timestamp":"2026-12-15T19:58:10Z",)"
+      R"("batteryLevel":57,"batteryAutonomy":140,"plugStatus":1,"chargingStatus":1.0,)"
+      R"("chargingRemainingTime":95}}})");
+  EXPECT_EQ(battery.batteryLevel, 57);
+  EXPECT_EQ(battery.plugStatus, 1);
+  EXPECT_EQ(battery.chargingStatus, 1.0);
+  EXPECT_EQ(battery.chargingRemainingTime, 95);
+  EXPECT_EQ(readVehicleRecord<Cockpit>(R"({"data":{"attributes":{"totalMileage":12345.6}}})")
+                .totalMileage,
+            12345);
+  for (const char* body :
+       {R"({"data":{"type":"Car"}})", R"({"errors":[{"errorCode":"err"}]})", "<html></html>"}) {
+    EXPECT_ANY_THROW(readVehicleRecord<Cockpit>(body)) << body;
+  }
 }
 
 }  // namespace

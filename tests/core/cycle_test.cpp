@@ -63,6 +63,133 @@ class CycleTest : public testing::SimCloudTest {
   std::unique_ptr<MinuteScheduler> scheduler;
 };
 
+// The names of the triggers that are set, in the struct's order.
+std::string setTriggers(const PassTriggers& t) {
+  std::string out;
+  const std::pair<bool, const char*> named[] = {
+      {t.fetchDue, "fetchDue"},         {t.chargeEndDue, "chargeEndDue"},
+      {t.commandDue, "commandDue"},     {t.climateNow, "climateNow"},
+      {t.commandCheck, "commandCheck"}, {t.climateCheck, "climateCheck"}};
+  for (const auto& [set, name] : named) {
+    if (set) out += out.empty() ? name : std::string(" ") + name;
+  }
+  return out;
+}
+
+// Charging at 50 % towards the limit of 80 % with 300 minutes to full: 180 minutes to the
+// limit, read less often than that.
+void chargingWith180MinutesToTheLimit(AutoProfile& p) {
+  p.config.zyklus = 240;
+  p.config.ladebegrenzung = 80;
+  p.ladeKlimaKonfig.charging = true;
+  p.autoInfos.batteryStatus.batteryLevel = 50;
+  p.autoInfos.batteryStatus.chargingRemainingTime = 300;
+}
+
+TEST(PassTriggersTest, EachTriggerFromTheProfileAndTheTime) {
+  const DateTime now = DateTime::fromLocal(2026, 12, 15, 20, 0, 10);
+  struct Case {
+    const char* what;
+    void (*setUp)(AutoProfile&, LokaleProfileDaten&, DateTime now);
+    bool commandDue;  // the trial charge evaluation's answer
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"read 5 minutes ago, nothing asked", nullptr, false, ""},
+      {"a cycle (20 minutes) less half a minute ago belongs to this tick",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         p.ladeKlimaKonfig.letzteAbfrage = t.addSeconds(-(20 * 60 - 30));
+       },
+       false, "fetchDue"},
+      {"a cycle less 31 seconds ago is the next tick's",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         p.ladeKlimaKonfig.letzteAbfrage = t.addSeconds(-(20 * 60 - 31));
+       },
+       false, ""},
+      {"charging, the limit reached by the estimate",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         chargingWith180MinutesToTheLimit(p);
+         p.ladeKlimaKonfig.letzteAbfrage = t.addMinutes(-180);
+       },
+       false, "chargeEndDue"},
+      {"charging, the limit a minute away",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         chargingWith180MinutesToTheLimit(p);
+         p.ladeKlimaKonfig.letzteAbfrage = t.addMinutes(-179);
+       },
+       false, ""},
+      {"not charging at the last evaluation",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         chargingWith180MinutesToTheLimit(p);
+         p.ladeKlimaKonfig.charging = false;
+         p.ladeKlimaKonfig.letzteAbfrage = t.addMinutes(-180);
+       },
+       false, ""},
+      {"charging without an estimate: no time to the limit",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         p.ladeKlimaKonfig.charging = true;
+         p.autoInfos.batteryStatus.batteryLevel = 50;
+         p.autoInfos.batteryStatus.chargingRemainingTime = 0;
+         p.ladeKlimaKonfig.letzteAbfrage = t.addMinutes(-5);
+       },
+       false, ""},
+      {"a charge command would be sent", nullptr, true, "commandDue"},
+      {"climate asked for at once",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime) {
+         p.ladeKlimaKonfig.klimaSofortStarten = true;
+       },
+       false, "climateNow"},
+      {"the refresh button's flag asks nothing",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime) {
+         p.ladeKlimaKonfig.buttonHoleAutoDaten = true;
+       },
+       false, ""},
+      {"a command counted in the previous pass",
+       [](AutoProfile&, LokaleProfileDaten& l, DateTime) { l.befehlGegeben = true; }, false,
+       "commandCheck"},
+      {"the countdown after an accepted command ends",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime) {
+         p.arbeitsdaten.abfrageBefehlErfolgreich = 1;
+       },
+       false, "commandCheck"},
+      {"the countdown after an accepted command runs",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime) {
+         p.arbeitsdaten.abfrageBefehlErfolgreich = 2;
+       },
+       false, ""},
+      {"running climate due for its re-start",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         p.autoInfos.hvacStatus.hvacStatus = "on";
+         p.arbeitsdaten.klimaDatumZeitStart2 = t.addMinutes(-1);
+       },
+       false, "climateCheck"},
+      {"running climate, re-start not yet due",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         p.autoInfos.hvacStatus.hvacStatus = "on";
+         p.arbeitsdaten.klimaDatumZeitStart2 = t.addMinutes(5);
+       },
+       false, ""},
+      {"climate off, its re-start time past",
+       [](AutoProfile& p, LokaleProfileDaten&, DateTime t) {
+         p.autoInfos.hvacStatus.hvacStatus = "off";
+         p.arbeitsdaten.klimaDatumZeitStart2 = t.addMinutes(-1);
+       },
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AutoProfile profile = AutoProfile::create();
+    LokaleProfileDaten beforePass = LokaleProfileDaten::create();
+    profile.ladeKlimaKonfig.letzteAbfrage = now.addMinutes(-5);
+    profile.arbeitsdaten.klimaDatumZeitStart2 = now.addMinutes(-1);
+    if (c.setUp) c.setUp(profile, beforePass, now);
+    const PassTriggers fetchTime = fetchTimeTriggers(profile, now);
+    const PassTriggers t = passTriggers(fetchTime, profile, beforePass, c.commandDue, now);
+    EXPECT_EQ(setTriggers(t), c.expected);
+    EXPECT_EQ(t.any(), *c.expected != '\0');
+  }
+}
+
 // One night's charge from 50 % at a given power, run in a fresh fixture each.
 class OvernightTest : public CycleTest, public ::testing::WithParamInterface<double> {};
 

@@ -72,6 +72,7 @@ Strings lines(std::string_view joined) {
 
 TEST_F(LademanagementTest, DecisionTableInTrialAndRealMode) {
   using P = LadeProgrammArt;
+  using R = ChargeRow;
   struct Case {
     const char* what;
     int level, limit;
@@ -81,7 +82,7 @@ TEST_F(LademanagementTest, DecisionTableInTrialAndRealMode) {
     int programInMinutes;  // the program's time, from now
     int remaining;         // the car's minutes to full
     void (*config)(Config&);
-    int row;
+    ChargeRow row;
     bool due;
     const char* command;   // what the car receives in real mode
     const char* realLog;   // lines of charge management, separated by " | "
@@ -96,67 +97,73 @@ TEST_F(LademanagementTest, DecisionTableInTrialAndRealMode) {
   const char* bis = "unterSchwellwertProgrammBisLaden";
   const char* bis80 = "unterSchwellwertProgrammBis80Laden";
   const Case cases[] = {
-      {"not plugged", 50, 80, kUnpluggedCharging, false, P::Kein_Programm, 0, 300, nullptr, 1,
-       false, "", "", ""},
+      {"not plugged", 50, 80, kUnpluggedCharging, false, P::Kein_Programm, 0, 300, nullptr,
+       R::NotPlugged, false, "", "", ""},
       {"stop request has taken effect", 50, 80, kNotCharging, true, P::Beginnen_am, -10, 300,
-       nullptr, 2, false, "", stopped, stopped},
-      {"below, no program", 50, 80, kNotCharging, false, P::Kein_Programm, 0, 300, nullptr, 3,
-       false, "", "", ""},
+       nullptr, R::BelowLimitIdleStopDone, false, "", stopped, stopped},
+      {"below, no program", 50, 80, kNotCharging, false, P::Kein_Programm, 0, 300, nullptr,
+       R::BelowLimitIdleNoProgram, false, "", "", ""},
       {"below, no program, start always", 50, 80, kNotCharging, false, P::Kein_Programm, 0, 300,
-       startAlways, 4, true, "resume", "unterSchwellwertKeinProgrammNichtLaden:start 0", ""},
-      {"start at, not yet", 50, 80, kNotCharging, false, P::Beginnen_am, 30, 300, nullptr, 5, false,
-       "", "", ""},
-      {"start at, time has come", 50, 80, kNotCharging, false, P::Beginnen_am, -1, 300, nullptr, 5,
-       true, "resume", "unterSchwellwertProgrammAbNichtLaden:start 0", ""},
+       startAlways, R::BelowLimitIdleStartAlways, true, "resume",
+       "unterSchwellwertKeinProgrammNichtLaden:start 0", ""},
+      {"start at, not yet", 50, 80, kNotCharging, false, P::Beginnen_am, 30, 300, nullptr,
+       R::BelowLimitIdleStartAt, false, "", "", ""},
+      {"start at, time has come", 50, 80, kNotCharging, false, P::Beginnen_am, -1, 300, nullptr,
+       R::BelowLimitIdleStartAt, true, "resume", "unterSchwellwertProgrammAbNichtLaden:start 0",
+       ""},
       // 600 × 40 / 60 = 400 minutes to the limit, plus the margin of 60.
       {"finish by, time enough to wait", 40, 80, kNotCharging, false, P::Beenden_am, 1440, 600,
-       nullptr, 6, false, "", "", ""},
-      {"finish by, time to start", 40, 80, kNotCharging, false, P::Beenden_am, 459, 600, nullptr, 6,
-       true, "resume", "unterSchwellwertProgrammBisNichtLaden:start 0", ""},
+       nullptr, R::BelowLimitIdleFinishBy, false, "", "", ""},
+      {"finish by, time to start", 40, 80, kNotCharging, false, P::Beenden_am, 459, 600, nullptr,
+       R::BelowLimitIdleFinishBy, true, "resume", "unterSchwellwertProgrammBisNichtLaden:start 0",
+       ""},
       {"finish by, no estimate from the car", 40, 80, kNotCharging, false, P::Beenden_am, 3 * 1440,
-       0, nullptr, 6, true, "resume", "unterSchwellwertProgrammBisNichtLaden:start 0", ""},
+       0, nullptr, R::BelowLimitIdleFinishBy, true, "resume",
+       "unterSchwellwertProgrammBisNichtLaden:start 0", ""},
       {"finish by 80, below the second limit", 60, 80, kNotCharging, false, P::Beenden80_am, 1440,
-       600, nullptr, 7, true, "resume", "unterSchwellwertProgrammBis80NichtLaden 0", ""},
+       600, nullptr, R::BelowLimitIdleFinishBy80, true, "resume",
+       "unterSchwellwertProgrammBis80NichtLaden 0", ""},
       {"finish by 80, above the second limit", 81, 90, kNotCharging, false, P::Beenden80_am, 1440,
-       600, nullptr, 7, false, "", "", ""},
-      {"stop request while charging", 50, 80, kCharging, true, P::Kein_Programm, 0, 300, nullptr, 8,
-       true, "pause", stopLog, ""},
-      {"charging, no program", 50, 80, kCharging, false, P::Kein_Programm, 0, 300, nullptr, 9,
-       false, "", "", ""},
+       600, nullptr, R::BelowLimitIdleFinishBy80, false, "", "", ""},
+      {"stop request while charging", 50, 80, kCharging, true, P::Kein_Programm, 0, 300, nullptr,
+       R::BelowLimitStopRequested, true, "pause", stopLog, ""},
+      {"charging, no program", 50, 80, kCharging, false, P::Kein_Programm, 0, 300, nullptr,
+       R::BelowLimitChargingNoProgram, false, "", "", ""},
       {"charging before the start time", 50, 80, kCharging, false, P::Beginnen_am, 30, 300, nullptr,
-       10, true, "pause", "unterSchwellwertProgrammAbLaden:stop 0", ""},
+       R::BelowLimitChargingStartAt, true, "pause", "unterSchwellwertProgrammAbLaden:stop 0", ""},
       {"charging after the start time", 50, 80, kCharging, false, P::Beginnen_am, -1, 300, nullptr,
-       10, false, "", "", ""},
+       R::BelowLimitChargingStartAt, false, "", "", ""},
       {"finish by, charging far too early", 40, 80, kCharging, false, P::Beenden_am, 1440, 600,
-       nullptr, 11, true, "pause",
+       nullptr, R::BelowLimitChargingFinishBy, true, "pause",
        "unterSchwellwertProgrammBisLaden | unterSchwellwertProgrammBisLaden:stop 0", bis},
       {"finish by, charging in time", 40, 80, kCharging, false, P::Beenden_am, 460, 600, nullptr,
-       11, false, "", bis, bis},
+       R::BelowLimitChargingFinishBy, false, "", bis, bis},
       {"finish by 80, charging up to the second limit", 80, 90, kCharging, false, P::Beenden80_am,
-       1440, 600, nullptr, 12, false, "", bis80, bis80},
+       1440, 600, nullptr, R::BelowLimitChargingFinishBy80, false, "", bis80, bis80},
       {"finish by 80, charging above the second limit", 81, 90, kCharging, false, P::Beenden80_am,
-       1440, 600, nullptr, 12, true, "pause",
+       1440, 600, nullptr, R::BelowLimitChargingFinishBy80, true, "pause",
        "unterSchwellwertProgrammBis80Laden | unterSchwellwertProgrammBis80Laden:stop 0", bis80},
       {"at the limit, not charging, stop request", 80, 80, kNotCharging, true, P::Kein_Programm, 0,
-       0, nullptr, 13, false, "", "", ""},
+       0, nullptr, R::LimitReachedIdle, false, "", "", ""},
       {"full under limit 100: the car stops itself", 100, 100, kCharging, false, P::Beginnen_am,
-       -60, 0, nullptr, 14, false, "", "", ""},
+       -60, 0, nullptr, R::FullCarStopsItself, false, "", "", ""},
       {"full under limit 100, stopped by us", 100, 100, kCharging, false, P::Kein_Programm, 0, 0,
-       stopAt100, 16, true, "pause", stopLog, ""},
+       stopAt100, R::LimitReachedStop, true, "pause", stopLog, ""},
       {"full under limit 100, stop request", 100, 100, kCharging, true, P::Kein_Programm, 0, 0,
-       nullptr, 16, true, "pause", stopLog, ""},
+       nullptr, R::LimitReachedStop, true, "pause", stopLog, ""},
       {"at the limit, no program, limit only with a program", 80, 80, kCharging, false,
-       P::Kein_Programm, 0, 60, limitOnlyWithProgram, 15, false, "", "", ""},
+       P::Kein_Programm, 0, 60, limitOnlyWithProgram, R::LimitOnlyWithProgram, false, "", "", ""},
       {"at the limit, with a program, limit only with a program", 80, 80, kCharging, false,
-       P::Beginnen_am, -60, 60, limitOnlyWithProgram, 16, true, "pause", stopLog, ""},
-      {"at the limit", 80, 80, kCharging, false, P::Kein_Programm, 0, 60, nullptr, 16, true,
-       "pause", stopLog, ""},
+       P::Beginnen_am, -60, 60, limitOnlyWithProgram, R::LimitReachedStop, true, "pause", stopLog,
+       ""},
+      {"at the limit", 80, 80, kCharging, false, P::Kein_Programm, 0, 60, nullptr,
+       R::LimitReachedStop, true, "pause", stopLog, ""},
       {"faulty 100 %: charging goes on", 100, 80, kCharging, false, P::Kein_Programm, 0, 0, nullptr,
-       16, false, "", "100Fehler weiterladen", ""},
-      {"100 % taken as read", 100, 80, kCharging, false, P::Kein_Programm, 0, 0, no100Fault, 16,
-       true, "pause", stopLog, ""},
+       R::LimitReachedStop, false, "", "100Fehler weiterladen", ""},
+      {"100 % taken as read", 100, 80, kCharging, false, P::Kein_Programm, 0, 0, no100Fault,
+       R::LimitReachedStop, true, "pause", stopLog, ""},
       {"faulty 100 % with a stop request", 100, 80, kCharging, true, P::Kein_Programm, 0, 0,
-       nullptr, 16, true, "pause", stopLog, ""},
+       nullptr, R::LimitReachedStop, true, "pause", stopLog, ""},
   };
   for (const Case& c : cases) {
     for (const bool execute : {false, true}) {
@@ -175,7 +182,7 @@ TEST_F(LademanagementTest, DecisionTableInTrialAndRealMode) {
       EXPECT_EQ(entscheiden(c.lage, execute), c.due);
       EXPECT_EQ(commandsSince(before), execute && *c.command ? Strings{c.command} : Strings{});
       EXPECT_EQ(actionLog(), lines(execute ? c.realLog : c.trialLog));
-      if (c.row == 2) {
+      if (c.row == R::BelowLimitIdleStopDone) {
         EXPECT_FALSE(profile->ladeKlimaKonfig.stop) << "the stop request is done";
       }
     }

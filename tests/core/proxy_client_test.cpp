@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/globals.h"
+#include "core/proxy/api_endpoints.h"
 #include "core/proxy/api_service.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
@@ -412,6 +413,106 @@ TEST_F(ProxyClientTest, RegistrationLogsInWithTheCarLoginAndRefusesASecond) {
   EXPECT_FALSE(again.success);
   EXPECT_EQ(again.error, "Benutzer existiert bereits.");
   EXPECT_EQ(logins(), 3u) << "only the initial login; none after a refused registration";
+}
+
+// A result in one line: "ok: message" or "failed: error", with its extras.
+std::string describe(const Result& r) {
+  std::string out =
+      r.success ? "ok: " + r.message.value_or("-") : "failed: " + r.error.value_or("-");
+  if (r.errorCode) out += " [" + *r.errorCode + "]";
+  if (r.token) out += " token " + *r.token;
+  if (r.vins) {
+    out += " vins";
+    for (const auto& vin : *r.vins) out += " " + vin;
+  }
+  return out;
+}
+
+TEST(ProxyAnswerTest, RecordedAnswersReadAsTheirResults) {
+  namespace e = endpoints;
+  struct Case {
+    const ProxyEndpoint& endpoint;
+    int status;
+    const char* body;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {e::kLogin, 200, R"({"message":"Login erfolgreich","token":"eyJ.a.b"})",
+       "ok: Login erfolgreich token eyJ.a.b"},
+      {e::kLogin, 200, R"({"message":"Login erfolgreich"})",
+       "failed: Kein Token in der Login-Antwort erhalten."},
+      {e::kLogin, 200, R"({"token":12})", "ok: - token 12"},
+      {e::kLogin, 401, R"({"error":"Ungültige Anmeldedaten"})", "failed: Ungültige Anmeldedaten"},
+      {e::kLogin, 401, R"({"error":null})", "failed: Anmeldung fehlgeschlagen"},
+      {e::kGetAutoProfile, 426, R"({"error":"Bitte App aktualisieren"})",
+       "failed: Bitte App aktualisieren [VERSION_UPDATE_REQUIRED]"},
+      {e::kGetAutoProfile, 426, R"({})", "failed: - [VERSION_UPDATE_REQUIRED]"},
+      {e::kGetAutoProfile, 404, R"({"message":"nicht gefunden"})",
+       "failed: Fehler beim Abrufen des AutoProfiles"},
+      {e::kPutAutoProfile, 200, R"({})", "ok: AutoProfile erfolgreich gespeichert"},
+      {e::kPutAutoProfile, 201, R"({"message":"angelegt"})",
+       "failed: Fehler beim Speichern des AutoProfiles"},
+      {e::kPatchConfig, 403, R"({"error":{"code":7}})", R"(failed: {"code":7})"},
+      {e::kSyncNotificationToken, 200, R"({"message":"Token gespeichert"})",
+       "ok: Token gespeichert"},
+      {e::kGetUserIds, 200, R"({"ownedIDs":["VF1A","VF1B"]})", "ok: - vins VF1A VF1B"},
+      {e::kGetUserIds, 200, R"({"ownedIDs":[]})", "ok: - vins"},
+      // Deleting a car knows no outdated build: a 426 is just a failure.
+      {e::kDeleteAuto, 426, R"({"error":"Update nötig"})", "failed: Update nötig"},
+      {e::kDeleteAuto, 204, "", "ok: Auto erfolgreich gelöscht."},
+      {e::kDeleteAuto, 404, "", "failed: Fehler beim Löschen des Autos"},
+      {e::kDeleteUser, 204, "", "ok: Benutzerkonto erfolgreich gelöscht."},
+      {e::kDeleteUser, 426, "", "failed: Fehler beim Löschen des Benutzerkontos"},
+      // An empty answer to the key upload counts as success, whatever its status.
+      {e::kUpdateApiKey, 500, "", "ok: API-Key erfolgreich übertragen."},
+      {e::kUpdateApiKey, 200, R"({"message":"Key gespeichert"})", "ok: Key gespeichert"},
+      {e::kUpdateApiKey, 400, R"({})", "failed: API-Key-Update fehlgeschlagen"},
+      {e::kChangePassword, 400, R"({"error":"Altes Passwort falsch"})",
+       "failed: Altes Passwort falsch"},
+      {e::kChangePassword, 400, R"({})", "failed: -"},
+      {e::kRegisterDaciaUser, 409, R"({})", "failed: Registrierung fehlgeschlagen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.endpoint.path) + " " + std::to_string(c.status) + " " + c.body);
+    EXPECT_EQ(describe(readAnswer(c.endpoint.answer, c.status, c.body)), c.expected);
+  }
+}
+
+TEST(ProxyAnswerTest, UnreadableAnswersThrowForTheCallerToReport) {
+  namespace e = endpoints;
+  const std::pair<const ProxyEndpoint&, const char*> unreadable[] = {
+      {e::kGetAutoProfile, "<html><h1>502 Bad Gateway</h1></html>"},
+      {e::kGetAutoProfile, ""},  // only deleting a car accepts an empty answer
+      {e::kLogin, "{\"token\":"},
+      {e::kGetUserIds, R"({"ids":["VF1A"]})"},
+      {e::kGetUserIds, R"({"ownedIDs":"VF1A"})"},
+  };
+  for (const auto& [endpoint, body] : unreadable) {
+    EXPECT_ANY_THROW(readAnswer(endpoint.answer, 200, body)) << endpoint.path << " " << body;
+  }
+  EXPECT_ANY_THROW(readAnswer(e::kPutAutoProfile.answer, 426, "Upgrade Required"));
+}
+
+TEST(ProxyAnswerTest, BodyTextIsDecodedByTheCharsetOfItsContentType) {
+  const auto answer = [](const char* contentType, std::string body) {
+    http::Response r;
+    r.status = 500;
+    if (*contentType) r.headers = {{"content-type", contentType}};
+    r.body = std::move(body);
+    return r;
+  };
+  EXPECT_EQ(answerText(answer("application/json", "{\"error\":\"K\xC3\xBChl\"}")),
+            "{\"error\":\"K\xC3\xBChl\"}");
+  EXPECT_EQ(answerText(answer("application/problem+json", "\xC3\xA4")), "\xC3\xA4");
+  EXPECT_EQ(answerText(answer("text/html", "Fehler \xE4")), "Fehler \xC3\xA4");
+  EXPECT_EQ(answerText(answer("", "\xFC")), "\xC3\xBC") << "no type: ISO-8859-1";
+  EXPECT_EQ(answerText(answer("text/plain; Charset=\"UTF-8\"", "\xC3\xB6")), "\xC3\xB6");
+  try {
+    answerText(answer("text/plain; charset=x-klingon", "a"));
+    ADD_FAILURE() << "an unknown charset must not be guessed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "unbekannter Zeichensatz x-klingon");
+  }
 }
 
 }  // namespace
