@@ -4,6 +4,7 @@
 
 #include "app/l10n/sp.h"
 #include "app/ladescreen_service.h"
+#include "app/qml_types.h"
 #include "app/theme_notifier.h"
 #include "core/globals.h"
 #include "core/storage/auto_profile_repository.h"
@@ -19,7 +20,9 @@ QString shownCarLanguage() {
 }
 
 // The screens that are still to come show their title and nothing else.
-const QString kPendingScreen = QStringLiteral("qrc:/voltaro/qml/PendingScreen.qml");
+QString pendingScreen() {
+  return qmlModuleFile(QStringLiteral("PendingScreen.qml")).toString();
+}
 
 }  // namespace
 
@@ -41,9 +44,6 @@ AppShell* AppShell::instance() {
   return runningShell;
 }
 
-QObject* AppShell::sp() const {
-  return sp_;
-}
 QObject* AppShell::themeNotifier() const {
   return &theme_;
 }
@@ -76,7 +76,7 @@ QString AppShell::routeTitle(const QString& route) const {
 }
 
 QString AppShell::routeSource(const QString& route) const {
-  return routes().contains(route) ? kPendingScreen : QString();
+  return routes().contains(route) ? pendingScreen() : QString();
 }
 
 QCoro::Task<> AppShell::openRoute(QString route) {

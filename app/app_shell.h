@@ -16,8 +16,8 @@ class ThemeNotifier;
 
 // What the whole window shares: the texts of the language in use, the theme, the busy
 // overlay, the named routes, the message and confirmation dialogs, and the restart after a
-// change of language. QML reaches it as `app`; the dialogs and routes are shown by the window,
-// which answers through routeClosed() and confirmAnswered().
+// change of language. QML reaches it as the singleton `AppShell`; the dialogs and routes are shown
+// by the window, which answers through routeClosed() and confirmAnswered().
 class AppShell : public QObject {
   Q_OBJECT
   Q_PROPERTY(QObject* themeNotifier READ themeNotifier CONSTANT)
@@ -36,7 +36,8 @@ class AppShell : public QObject {
 
   const AppLocalizations& texts() const { return *texts_; }
   QString language() const { return texts_->localeName(); }
-  QObject* sp() const;
+  // The texts without an argument, for QML.
+  Sp& sp() const { return *sp_; }
   QObject* themeNotifier() const;
   QObject* ladescreen() const;
   LadescreenService& ladescreenService() const { return *ladescreen_; }

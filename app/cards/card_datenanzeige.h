@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QString>
-#include <QVariantList>
 
 #include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"
@@ -28,7 +27,7 @@ QColor letzterKontaktColor(const AutoProfile& shown, const QColor& normalText);
 //   "letzteAbfrageProxy": label, last fetch from the proxy server (only with the proxy in use)
 //   "naechsteAbfrageDS":  label, next expected query of the car's cloud (only with the proxy)
 //   "letzteAbfrageDS":    label, last query of the car's cloud
-//   "letzterKontaktDS":   label, last successful battery read; "color" red after a failed read
+//   "letzterKontaktDS":   label, last successful battery read; its color red after a failed read
 //   "letzteAenderung":    label, the car's own time of its battery report
 //   "stecker":            label, plug state, raw plug code
 //   "ladestatus":         label, charging state

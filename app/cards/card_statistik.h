@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 
 #include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"

@@ -26,20 +26,8 @@ CardPane {
             Layout.fillWidth: true
         }
 
-        Repeater {
+        CardRows {
             model: card.presenter ? card.presenter.rows : []
-
-            // Two texts make a label-value row, three a row of even thirds.
-            Loader {
-                id: zeile
-
-                required property var modelData
-                property Component zweiTexte: ZeileAnzeigen { row: zeile.modelData }
-                property Component dreiTexte: ZeileAnzeigen3 { row: zeile.modelData }
-
-                sourceComponent: zeile.modelData.texts.length === 3 ? dreiTexte : zweiTexte
-                Layout.fillWidth: true
-            }
         }
     }
 }
