@@ -44,13 +44,6 @@ AppShell* AppShell::instance() {
   return runningShell;
 }
 
-QObject* AppShell::themeNotifier() const {
-  return &theme_;
-}
-QObject* AppShell::ladescreen() const {
-  return ladescreen_;
-}
-
 const QStringList& AppShell::routes() {
   static const QStringList all = {"/FormConfig",       "/FormLadeprogramm",      "/FormKlimaanlage",
                                   "/FormServerConfig", "/FormDaciaAnmeldedaten", "/FormInfos",

@@ -20,8 +20,10 @@ class ThemeNotifier;
 // by the window, which answers through routeClosed() and confirmAnswered().
 class AppShell : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* themeNotifier READ themeNotifier CONSTANT)
-  Q_PROPERTY(QObject* ladescreen READ ladescreen CONSTANT)
+  Q_PROPERTY(voltaro::ThemeNotifier* themeNotifier READ themeNotifier CONSTANT)
+  Q_PROPERTY(voltaro::LadescreenService* ladescreen READ ladescreen CONSTANT)
+  Q_MOC_INCLUDE("app/ladescreen_service.h")
+  Q_MOC_INCLUDE("app/theme_notifier.h")
 
  public:
   using Restart = std::function<void()>;
@@ -38,8 +40,8 @@ class AppShell : public QObject {
   QString language() const { return texts_->localeName(); }
   // The texts without an argument, for QML.
   Sp& sp() const { return *sp_; }
-  QObject* themeNotifier() const;
-  QObject* ladescreen() const;
+  ThemeNotifier* themeNotifier() const { return &theme_; }
+  LadescreenService* ladescreen() const { return ladescreen_; }
   LadescreenService& ladescreenService() const { return *ladescreen_; }
 
   // The screen title of a route ("/FormConfig", ...), empty for an unknown route.

@@ -6,8 +6,6 @@
 
 #include "app/app_shell.h"
 #include "app/l10n/sp.h"
-#include "app/map/osm_car_map_screen.h"
-#include "app/map/tile_map.h"
 #include "app/my_home_page.h"
 
 namespace voltaro {
@@ -25,7 +23,8 @@ void installQmlModule(QQmlEngine& engine, AppShell& shell, MyHomePage& homePage)
 
 namespace qml {
 
-// What QML sees of each C++ type; the types themselves stay free of QML registration.
+// The singletons: each hands the engine the object C++ made. The module's other types are
+// registered in their own classes (QML_ELEMENT, QML_VALUE_TYPE, ...).
 
 struct AppShellSingleton {
   Q_GADGET
@@ -55,18 +54,6 @@ struct HomePageSingleton {
 
  public:
   static MyHomePage* create(QQmlEngine*, QJSEngine*);
-};
-
-struct TileMapType {
-  Q_GADGET
-  QML_FOREIGN(voltaro::TileMap)
-  QML_NAMED_ELEMENT(TileMap)
-};
-
-struct OsmCarMapStateType {
-  Q_GADGET
-  QML_FOREIGN(voltaro::OsmCarMapState)
-  QML_NAMED_ELEMENT(OsmCarMapState)
 };
 
 }  // namespace qml

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QColor>
 #include <QString>
 
@@ -31,8 +32,10 @@ QColor letzterKontaktColor(const AutoProfile& shown, const QColor& normalText);
 //   "letzteAenderung":    label, the car's own time of its battery report
 //   "stecker":            label, plug state, raw plug code
 //   "ladestatus":         label, charging state
-class CardDatenanzeige : public CardPresenter {
+class CardDatenanzeige : public voltaro::CardPresenter {
   Q_OBJECT
+  QML_NAMED_ELEMENT(CardDatenanzeigePresenter)
+  QML_UNCREATABLE("Made by the home screen.")
 
  public:
   explicit CardDatenanzeige(const AppLocalizations& sp, QObject* parent = nullptr);

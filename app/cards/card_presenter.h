@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,11 @@
 namespace voltaro {
 
 // What a status card shows of the shown car: a title and rows of texts (see CardRow), all
-// recomputed at each rebuild of the home screen.
+// recomputed at each rebuild of the home screen. Cards derive from it by its full name
+// (`public voltaro::CardPresenter`): the QML tooling of Qt 6.4 finds a base class only so.
 class CardPresenter : public QObject {
   Q_OBJECT
+  QML_ANONYMOUS
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QList<voltaro::CardRow> rows READ rows NOTIFY changed)
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QString>
 
 #include "app/cards/card_presenter.h"
@@ -15,8 +16,10 @@ namespace voltaro {
 //   "verbrauch100km":        label, kWh per 100 km of the current charge
 //   "kmStandLetzteLadung":   label, mileage at the last charge
 //   "akkustandLetzteLadung": label, battery level after the last charge
-class CardStatistik : public CardPresenter {
+class CardStatistik : public voltaro::CardPresenter {
   Q_OBJECT
+  QML_NAMED_ELEMENT(CardStatistikPresenter)
+  QML_UNCREATABLE("Made by the home screen.")
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
 
  public:

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The battery card: level bar, time to full and to the charge limit, range and mileage. Every
 // text comes from `presenter` (CardAkkuanzeige).
 CardPane {
     id: card
 
-    property QtObject presenter
+    property CardAkkuanzeigePresenter presenter
 
     objectName: "cardAkkuanzeige"
 

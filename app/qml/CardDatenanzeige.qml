@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The data card: query and contact times, plug and charging state. Every text comes from
 // `presenter` (CardDatenanzeige).
 CardPane {
     id: card
 
-    property QtObject presenter
+    property CardDatenanzeigePresenter presenter
 
     objectName: "cardDatenanzeige"
 

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The statistics card: consumption since the last charge. Every text comes from `presenter`
 // (CardStatistik).
 CardPane {
     id: card
 
-    property QtObject presenter
+    property CardStatistikPresenter presenter
 
     objectName: "cardStatistik"
 
