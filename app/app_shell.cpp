@@ -4,6 +4,7 @@
 
 #include "app/l10n/sp.h"
 #include "app/ladescreen_service.h"
+#include "app/qml_types.h"
 #include "app/theme_notifier.h"
 #include "core/core.h"
 #include "core/globals.h"
@@ -19,7 +20,9 @@ QString shownCarLanguage() {
 }
 
 // The screens that are still to come show their title and nothing else.
-const QString kPendingScreen = QStringLiteral("qrc:/voltaro/qml/PendingScreen.qml");
+QString pendingScreen() {
+  return qmlModuleFile(QStringLiteral("PendingScreen.qml")).toString();
+}
 
 }  // namespace
 
@@ -40,16 +43,6 @@ AppShell::~AppShell() {
 
 AppShell* AppShell::instance() {
   return runningShell;
-}
-
-QObject* AppShell::sp() const {
-  return sp_;
-}
-QObject* AppShell::themeNotifier() const {
-  return &theme_;
-}
-QObject* AppShell::ladescreen() const {
-  return ladescreen_;
 }
 
 const QStringList& AppShell::routes() {
@@ -77,7 +70,7 @@ QString AppShell::routeTitle(const QString& route) const {
 }
 
 QString AppShell::routeSource(const QString& route) const {
-  return routes().contains(route) ? kPendingScreen : QString();
+  return routes().contains(route) ? pendingScreen() : QString();
 }
 
 QCoro::Task<> AppShell::openRoute(QString route) {

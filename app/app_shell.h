@@ -17,12 +17,14 @@ class ThemeNotifier;
 
 // What the whole window shares: the texts of the language in use, the theme, the busy
 // overlay, the named routes, the message and confirmation dialogs, and the restart after a
-// change of language. QML reaches it as `app`; the dialogs and routes are shown by the window,
-// which answers through routeClosed() and confirmAnswered().
+// change of language. QML reaches it as the singleton `AppShell`; the dialogs and routes are shown
+// by the window, which answers through routeClosed() and confirmAnswered().
 class AppShell : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* themeNotifier READ themeNotifier CONSTANT)
-  Q_PROPERTY(QObject* ladescreen READ ladescreen CONSTANT)
+  Q_PROPERTY(voltaro::ThemeNotifier* themeNotifier READ themeNotifier CONSTANT)
+  Q_PROPERTY(voltaro::LadescreenService* ladescreen READ ladescreen CONSTANT)
+  Q_MOC_INCLUDE("app/ladescreen_service.h")
+  Q_MOC_INCLUDE("app/theme_notifier.h")
 
  public:
   using Restart = std::function<void()>;
@@ -38,9 +40,10 @@ class AppShell : public QObject {
   Core& core() const { return core_; }
   const AppLocalizations& texts() const { return *texts_; }
   QString language() const { return texts_->localeName(); }
-  QObject* sp() const;
-  QObject* themeNotifier() const;
-  QObject* ladescreen() const;
+  // The texts without an argument, for QML.
+  Sp& sp() const { return *sp_; }
+  ThemeNotifier* themeNotifier() const { return &theme_; }
+  LadescreenService* ladescreen() const { return ladescreen_; }
   LadescreenService& ladescreenService() const { return *ladescreen_; }
 
   // The screen title of a route ("/FormConfig", ...), empty for an unknown route.

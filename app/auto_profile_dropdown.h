@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -17,6 +18,8 @@ class AppShell;
 // being "car", "divider", "addAuto" or "deleteAuto".
 class AutoProfileDropdown : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(AutoProfileDropdownPresenter)
+  QML_UNCREATABLE("Made by the home screen.")
   Q_PROPERTY(QVariantList items READ items NOTIFY changed)
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
   Q_PROPERTY(QString currentText READ currentText NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 
 namespace voltaro {
@@ -8,6 +9,8 @@ namespace voltaro {
 // shown the user cannot reach anything beneath it.
 class LadescreenService : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the shell.")
   Q_PROPERTY(bool active READ active NOTIFY activeChanged)
 
  public:

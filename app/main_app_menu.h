@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QVariantList>
@@ -13,6 +14,8 @@ class AppShell;
 // languages. Each entry is {label, value, route}; the language entry has no route.
 class MainAppMenu : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(MainAppMenuPresenter)
+  QML_UNCREATABLE("Made by the home screen.")
   Q_PROPERTY(QVariantList entries READ entries CONSTANT)
   Q_PROPERTY(QVariantList languages READ languages CONSTANT)
 

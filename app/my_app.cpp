@@ -4,7 +4,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QTranslator>
 
@@ -35,15 +34,11 @@ MyApp::MyApp(Core& core, QSettings& preferences, AppShell::Restart restart)
       shell_(std::make_unique<AppShell>(core, *theme_, std::move(restart))),
       homePage_(std::make_unique<MyHomePage>(*shell_)) {
   toolkitTexts_ = installToolkitTexts(shell_->language());
-  registerQmlTypes();
   engine_ = std::make_unique<QQmlApplicationEngine>();
   QQmlApplicationEngine& engine = *engine_;
   installMapNetwork(engine);
-  QQmlContext* context = engine.rootContext();
-  context->setContextProperty(QStringLiteral("app"), shell_.get());
-  context->setContextProperty(QStringLiteral("sp"), shell_->sp());
-  context->setContextProperty(QStringLiteral("homePage"), homePage_.get());
-  engine.load(QUrl(QStringLiteral("qrc:/voltaro/qml/MyApp.qml")));
+  installQmlModule(engine, *shell_, *homePage_);
+  engine.load(qmlModuleFile(QStringLiteral("MyApp.qml")));
   if (!engine.rootObjects().isEmpty()) {
     window_ = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
   }

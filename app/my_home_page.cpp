@@ -53,25 +53,6 @@ MyHomePage::MyHomePage(AppShell& shell, QObject* parent)
 
 MyHomePage::~MyHomePage() = default;
 
-QObject* MyHomePage::dropdown() const {
-  return dropdown_;
-}
-QObject* MyHomePage::menu() const {
-  return menu_;
-}
-QObject* MyHomePage::datenanzeige() const {
-  return datenanzeige_;
-}
-QObject* MyHomePage::akkuanzeige() const {
-  return akkuanzeige_;
-}
-QObject* MyHomePage::statistik() const {
-  return statistik_;
-}
-QObject* MyHomePage::osm() const {
-  return osm_;
-}
-
 int MyHomePage::refreshPeriodSeconds() const {
   const auto& shown = globals().anzeigeAutoProfile;
   if (!shown) return Config().sekundenRefreshScreen;

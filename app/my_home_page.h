@@ -20,24 +20,30 @@ class MinuteScheduler;
 // shown car, the periodic redraw, the refresh on demand, and the minute tick it starts.
 class MyHomePage : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QObject* dropdown READ dropdown CONSTANT)
-  Q_PROPERTY(QObject* menu READ menu CONSTANT)
-  Q_PROPERTY(QObject* datenanzeige READ datenanzeige CONSTANT)
-  Q_PROPERTY(QObject* akkuanzeige READ akkuanzeige CONSTANT)
-  Q_PROPERTY(QObject* statistik READ statistik CONSTANT)
-  Q_PROPERTY(QObject* osm READ osm CONSTANT)
+  Q_PROPERTY(voltaro::AutoProfileDropdown* dropdown READ dropdown CONSTANT)
+  Q_PROPERTY(voltaro::MainAppMenu* menu READ menu CONSTANT)
+  Q_PROPERTY(voltaro::CardDatenanzeige* datenanzeige READ datenanzeige CONSTANT)
+  Q_PROPERTY(voltaro::CardAkkuanzeige* akkuanzeige READ akkuanzeige CONSTANT)
+  Q_PROPERTY(voltaro::CardStatistik* statistik READ statistik CONSTANT)
+  Q_PROPERTY(voltaro::CardOsm* osm READ osm CONSTANT)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+  Q_MOC_INCLUDE("app/auto_profile_dropdown.h")
+  Q_MOC_INCLUDE("app/main_app_menu.h")
+  Q_MOC_INCLUDE("app/cards/card_datenanzeige.h")
+  Q_MOC_INCLUDE("app/cards/card_akkuanzeige.h")
+  Q_MOC_INCLUDE("app/cards/card_statistik.h")
+  Q_MOC_INCLUDE("app/cards/card_osm.h")
 
  public:
   explicit MyHomePage(AppShell& shell, QObject* parent = nullptr);
   ~MyHomePage() override;
 
-  QObject* dropdown() const;
-  QObject* menu() const;
-  QObject* datenanzeige() const;
-  QObject* akkuanzeige() const;
-  QObject* statistik() const;
-  QObject* osm() const;
+  AutoProfileDropdown* dropdown() const { return dropdown_; }
+  MainAppMenu* menu() const { return menu_; }
+  CardDatenanzeige* datenanzeige() const { return datenanzeige_; }
+  CardAkkuanzeige* akkuanzeige() const { return akkuanzeige_; }
+  CardStatistik* statistik() const { return statistik_; }
+  CardOsm* osm() const { return osm_; }
   bool refreshing() const { return refreshing_; }
   // The period the redraw runs with now, in seconds.
   int redrawPeriodSeconds() const { return redrawTimer_.interval() / 1000; }

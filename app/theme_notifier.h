@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QSettings>
@@ -18,6 +19,8 @@ ThemeMode themeModeFromName(const QString& name);
 // every screen follows it and switches at once when it changes.
 class ThemeNotifier : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made at the start, one per process.")
   Q_PROPERTY(QString themeMode READ themeModeText NOTIFY themeModeChanged)
 
  public:

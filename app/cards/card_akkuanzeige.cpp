@@ -1,7 +1,6 @@
 #include "app/cards/card_akkuanzeige.h"
 
 #include <QStringList>
-#include <QVariantMap>
 #include <algorithm>
 
 #include "core/support/clock.h"
@@ -80,16 +79,17 @@ void CardAkkuanzeige::show(const AutoProfile& shown) {
   batteryLevel_ = std::clamp(battery.batteryLevel, 0, 100);
   levelText_ = QString::number(battery.batteryLevel) + u'%';
   rows_ = {
-      row(u"vollIn"_s, {sp_.vollIn(), sp_.stunden(intToTimeLeft(shown, 100)),
-                        sp_.uhr(ladeendeUhrzeit(shown, 100, now))}),
-      row(u"bis"_s, {sp_.bis(limit), sp_.stunden(intToTimeLeft(shown, limit)), atLimit}),
+      {u"vollIn"_s,
+       {sp_.vollIn(), sp_.stunden(intToTimeLeft(shown, 100)),
+        sp_.uhr(ladeendeUhrzeit(shown, 100, now))}},
+      {u"bis"_s, {sp_.bis(limit), sp_.stunden(intToTimeLeft(shown, limit)), atLimit}},
   };
   if (shown.ladeKlimaKonfig.ladeProgrammArt == LadeProgrammArt::Beenden_am) {
-    rows_.append(row(u"ladenBeginntUm"_s, {sp_.ladenBeginntUm(), atLimit}));
+    rows_.append({u"ladenBeginntUm"_s, {sp_.ladenBeginntUm(), atLimit}});
   }
-  rows_.append(row(u"reichweite"_s, {sp_.reichweite(), sp_.km(battery.batteryAutonomy)}));
-  rows_.append(row(u"kilometerstand"_s,
-                   {sp_.kilometerstand(), sp_.km(shown.autoInfos.cockpit.totalMileage)}));
+  rows_.append({u"reichweite"_s, {sp_.reichweite(), sp_.km(battery.batteryAutonomy)}});
+  rows_.append(
+      {u"kilometerstand"_s, {sp_.kilometerstand(), sp_.km(shown.autoInfos.cockpit.totalMileage)}});
 }
 
 }  // namespace voltaro

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QString>
-#include <QVariantList>
 
 #include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"
@@ -30,8 +30,10 @@ QString akkuAnzeige(const AutoProfile& shown, const AppLocalizations& sp);
 //   "ladenBeginntUm": label, clock time at which charging begins (only under "end at")
 //   "reichweite":     label, range
 //   "kilometerstand": label, mileage
-class CardAkkuanzeige : public CardPresenter {
+class CardAkkuanzeige : public voltaro::CardPresenter {
   Q_OBJECT
+  QML_NAMED_ELEMENT(CardAkkuanzeigePresenter)
+  QML_UNCREATABLE("Made by the home screen.")
   Q_PROPERTY(int batteryLevel READ batteryLevel NOTIFY changed)
   Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
 

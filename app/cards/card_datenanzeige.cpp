@@ -1,7 +1,6 @@
 #include "app/cards/card_datenanzeige.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 #include "core/globals.h"
 
@@ -54,26 +53,26 @@ void CardDatenanzeige::show(const AutoProfile& shown) {
   title_ = sp_.daten();
   if (shown.config.proxyBenutzen) showProxyRows(shown);
   rows_.append(
-      row(u"letzteAbfrageDS"_s, {sp_.letzteAbfrageDS(), dateTimeText(queries.letzteAbfrage)}));
+      {u"letzteAbfrageDS"_s, {sp_.letzteAbfrageDS(), dateTimeText(queries.letzteAbfrage)}});
   // An invalid colour stands for the theme's normal text colour.
-  QVariantMap contact =
-      row(u"letzterKontaktDS"_s, {sp_.letzterKontaktDS(), dateTimeText(queries.letzterKontakt)});
-  contact.insert(u"color"_s, letzterKontaktColor(shown, QColor()));
-  rows_.append(contact);
-  rows_.append(row(u"letzteAenderung"_s, {sp_.letzteAenderung(), dateTimeText(battery.timestamp)}));
-  rows_.append(row(u"stecker"_s, {sp_.stecker(), pluginText(shown, battery.plugStatus, sp_),
-                                  QString::number(battery.plugStatus)}));
-  rows_.append(row(u"ladestatus"_s, {sp_.ladestatus(), chargeText(shown, sp_)}));
+  rows_.append({u"letzterKontaktDS"_s,
+                {sp_.letzterKontaktDS(), dateTimeText(queries.letzterKontakt)},
+                letzterKontaktColor(shown, QColor())});
+  rows_.append({u"letzteAenderung"_s, {sp_.letzteAenderung(), dateTimeText(battery.timestamp)}});
+  rows_.append({u"stecker"_s,
+                {sp_.stecker(), pluginText(shown, battery.plugStatus, sp_),
+                 QString::number(battery.plugStatus)}});
+  rows_.append({u"ladestatus"_s, {sp_.ladestatus(), chargeText(shown, sp_)}});
 }
 
 void CardDatenanzeige::showProxyRows(const AutoProfile& shown) {
   // The device record exists once start-up has read it; until then the time stays blank.
   const auto& device = globals().lokaleDaten;
   const QString lastFetch = device ? dateTimeText(device->letzteProxyAbfrage) : QString();
-  rows_.append(row(u"letzteAbfrageProxy"_s, {sp_.letzteAbfrageProxy(), lastFetch}));
+  rows_.append({u"letzteAbfrageProxy"_s, {sp_.letzteAbfrageProxy(), lastFetch}});
   rows_.append(
-      row(u"naechsteAbfrageDS"_s,
-          {u"Nächste Abfrage DS:"_s, dateTimeText(LadeKlimaKonfig::NaechsteDaciaAbfrage(shown))}));
+      {u"naechsteAbfrageDS"_s,
+       {u"Nächste Abfrage DS:"_s, dateTimeText(LadeKlimaKonfig::NaechsteDaciaAbfrage(shown))}});
 }
 
 }  // namespace voltaro

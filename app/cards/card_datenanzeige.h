@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QColor>
 #include <QString>
-#include <QVariantList>
 
 #include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"
@@ -28,12 +28,14 @@ QColor letzterKontaktColor(const AutoProfile& shown, const QColor& normalText);
 //   "letzteAbfrageProxy": label, last fetch from the proxy server (only with the proxy in use)
 //   "naechsteAbfrageDS":  label, next expected query of the car's cloud (only with the proxy)
 //   "letzteAbfrageDS":    label, last query of the car's cloud
-//   "letzterKontaktDS":   label, last successful battery read; "color" red after a failed read
+//   "letzterKontaktDS":   label, last successful battery read; its color red after a failed read
 //   "letzteAenderung":    label, the car's own time of its battery report
 //   "stecker":            label, plug state, raw plug code
 //   "ladestatus":         label, charging state
-class CardDatenanzeige : public CardPresenter {
+class CardDatenanzeige : public voltaro::CardPresenter {
   Q_OBJECT
+  QML_NAMED_ELEMENT(CardDatenanzeigePresenter)
+  QML_UNCREATABLE("Made by the home screen.")
 
  public:
   explicit CardDatenanzeige(const AppLocalizations& sp, QObject* parent = nullptr);

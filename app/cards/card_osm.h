@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,8 @@ namespace voltaro {
 // lives in the device record.
 class CardOsm : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(CardOsmPresenter)
+  QML_UNCREATABLE("Made by the home screen.")
   Q_PROPERTY(QString buttonText READ buttonText CONSTANT)
   Q_PROPERTY(QString switchText READ switchText CONSTANT)
   Q_PROPERTY(bool benachrichtigeBeiBewegung READ benachrichtigeBeiBewegung NOTIFY changed)

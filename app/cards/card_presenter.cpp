@@ -10,10 +10,6 @@ void CardPresenter::refresh() {
   emit changed();
 }
 
-QVariantMap CardPresenter::row(const QString& name, const QStringList& texts) {
-  return {{QStringLiteral("name"), name}, {QStringLiteral("texts"), texts}};
-}
-
 void CardPresenter::clear() {
   title_.clear();
   rows_.clear();

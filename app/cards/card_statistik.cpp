@@ -1,7 +1,6 @@
 #include "app/cards/card_statistik.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 namespace voltaro {
 namespace {
@@ -36,16 +35,15 @@ void CardStatistik::show(const AutoProfile& shown) {
   title_ = u"Statistik"_s;
   subtitle_ = sinceLastCharge(statistik);
   rows_ = {
-      row(u"gefahreneKm"_s,
-          {u"Gefahrene km"_s, QString::number(statistik.gefahreneKmSeitLetzterLadung)}),
-      row(u"verbrauch"_s,
-          {u"Verbrauch in KW:"_s, twoDecimals(statistik.verbrauchSeitLetzterLadung)}),
-      row(u"verbrauch100km"_s,
-          {u"kwh/100km"_s, twoDecimals(statistik.durchschnittsVerbrauchAktuelleLadung100km)}),
-      row(u"kmStandLetzteLadung"_s,
-          {u"KmStand letzte Ladung"_s, QString::number(statistik.kmStandLetzteLadung)}),
-      row(u"akkustandLetzteLadung"_s,
-          {u"Akkustand letzte Ladung"_s, QString::number(statistik.akkustandNachLadenBendet)}),
+      {u"gefahreneKm"_s,
+       {u"Gefahrene km"_s, QString::number(statistik.gefahreneKmSeitLetzterLadung)}},
+      {u"verbrauch"_s, {u"Verbrauch in KW:"_s, twoDecimals(statistik.verbrauchSeitLetzterLadung)}},
+      {u"verbrauch100km"_s,
+       {u"kwh/100km"_s, twoDecimals(statistik.durchschnittsVerbrauchAktuelleLadung100km)}},
+      {u"kmStandLetzteLadung"_s,
+       {u"KmStand letzte Ladung"_s, QString::number(statistik.kmStandLetzteLadung)}},
+      {u"akkustandLetzteLadung"_s,
+       {u"Akkustand letzte Ladung"_s, QString::number(statistik.akkustandNachLadenBendet)}},
   };
 }
 

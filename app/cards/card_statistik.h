@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QString>
-#include <QVariantList>
 
 #include "app/cards/card_presenter.h"
 #include "app/l10n/app_localizations.h"
@@ -16,8 +16,10 @@ namespace voltaro {
 //   "verbrauch100km":        label, kWh per 100 km of the current charge
 //   "kmStandLetzteLadung":   label, mileage at the last charge
 //   "akkustandLetzteLadung": label, battery level after the last charge
-class CardStatistik : public CardPresenter {
+class CardStatistik : public voltaro::CardPresenter {
   Q_OBJECT
+  QML_NAMED_ELEMENT(CardStatistikPresenter)
+  QML_UNCREATABLE("Made by the home screen.")
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
 
  public:

@@ -6,8 +6,8 @@
 
 namespace voltaro {
 
-// The texts of the current language for QML: `sp.daten`, `sp.abbrechen`, ... (every text
-// without an argument, under its key; "delete" is `sp.deleteText`).
+// The texts of the current language for QML, the singleton `Sp`: `Sp.daten`, `Sp.abbrechen`, ...
+// (every text of app/l10n/text_keys.h, under its key; "delete" is `Sp.deleteText`).
 class Sp : public QQmlPropertyMap {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -14,6 +15,7 @@ namespace voltaro {
 // the shared profile once and does not follow later fetches.
 class OsmCarMapState : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString waitingText READ waitingText CONSTANT)
   Q_PROPERTY(bool positioned READ positioned CONSTANT)

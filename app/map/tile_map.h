@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QAbstractListModel>
 #include <QObject>
 #include <QPointF>
@@ -82,6 +83,7 @@ class TileListModel : public QAbstractListModel {
 // shows nothing) and around the world.
 class TileMap : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(double centerLatitude READ centerLatitude WRITE setCenterLatitude NOTIFY viewChanged)
   Q_PROPERTY(
       double centerLongitude READ centerLongitude WRITE setCenterLongitude NOTIFY viewChanged)

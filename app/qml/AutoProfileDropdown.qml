@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Voltaro
 
 // The car selector: one entry per car, a divider, "Auto Hinzufügen" and "Auto löschen".
 ComboBox {
     id: control
     objectName: "autoProfileDropdown"
-    required property QtObject dropdown
+    required property AutoProfileDropdownPresenter dropdown
 
     // White on the title bar; the list itself keeps the theme's text colour.
     Material.foreground: "white"

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The battery card: level bar, time to full and to the charge limit, range and mileage. Every
 // text comes from `presenter` (CardAkkuanzeige).
 CardPane {
     id: card
 
-    property QtObject presenter
+    property CardAkkuanzeigePresenter presenter
 
     objectName: "cardAkkuanzeige"
 
@@ -55,20 +56,8 @@ CardPane {
             }
         }
 
-        Repeater {
+        CardRows {
             model: card.presenter ? card.presenter.rows : []
-
-            // Two texts make a label-value row, three a row of even thirds.
-            Loader {
-                id: zeile
-
-                required property var modelData
-                property Component zweiTexte: ZeileAnzeigen { row: zeile.modelData }
-                property Component dreiTexte: ZeileAnzeigen3 { row: zeile.modelData }
-
-                sourceComponent: zeile.modelData.texts.length === 3 ? dreiTexte : zweiTexte
-                Layout.fillWidth: true
-            }
         }
     }
 }

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The data card: query and contact times, plug and charging state. Every text comes from
 // `presenter` (CardDatenanzeige).
 CardPane {
     id: card
 
-    property QtObject presenter
+    property CardDatenanzeigePresenter presenter
 
     objectName: "cardDatenanzeige"
 
@@ -26,20 +27,8 @@ CardPane {
             Layout.fillWidth: true
         }
 
-        Repeater {
+        CardRows {
             model: card.presenter ? card.presenter.rows : []
-
-            // Two texts make a label-value row, three a row of even thirds.
-            Loader {
-                id: zeile
-
-                required property var modelData
-                property Component zweiTexte: ZeileAnzeigen { row: zeile.modelData }
-                property Component dreiTexte: ZeileAnzeigen3 { row: zeile.modelData }
-
-                sourceComponent: zeile.modelData.texts.length === 3 ? dreiTexte : zweiTexte
-                Layout.fillWidth: true
-            }
         }
     }
 }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Voltaro
 
 // The map card: opens the map and switches the push message for a moved car.
 CardPane {
     id: root
     objectName: "cardOsm"
 
-    property QtObject presenter
+    property CardOsmPresenter presenter
 
     signal openMap()
 

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The statistics card: consumption since the last charge. Every text comes from `presenter`
 // (CardStatistik).
 CardPane {
     id: card
 
-    property QtObject presenter
+    property CardStatistikPresenter presenter
 
     objectName: "cardStatistik"
 
@@ -35,20 +36,8 @@ CardPane {
             Layout.fillWidth: true
         }
 
-        Repeater {
+        CardRows {
             model: card.presenter ? card.presenter.rows : []
-
-            // Two texts make a label-value row, three a row of even thirds.
-            Loader {
-                id: zeile
-
-                required property var modelData
-                property Component zweiTexte: ZeileAnzeigen { row: zeile.modelData }
-                property Component dreiTexte: ZeileAnzeigen3 { row: zeile.modelData }
-
-                sourceComponent: zeile.modelData.texts.length === 3 ? dreiTexte : zweiTexte
-                Layout.fillWidth: true
-            }
         }
     }
 }

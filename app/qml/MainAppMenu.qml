@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Voltaro
 
 // The main menu: ten entries; the language entry opens a sub-menu of six languages.
 ToolButton {
     id: button
     objectName: "mainAppMenuButton"
-    required property QtObject menu
+    required property MainAppMenuPresenter menu
 
     text: "\u22ee"
     font.pixelSize: 22

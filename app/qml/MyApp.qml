@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Voltaro
 
 // The main window: theme, the stack of screens with the home screen at its bottom, and the
 // dialogs and busy overlay every screen shares.
@@ -13,8 +14,8 @@ ApplicationWindow {
     width: 1280
     height: 720
 
-    Material.theme: app.themeNotifier.themeMode === "dark" ? Material.Dark
-                  : app.themeNotifier.themeMode === "light" ? Material.Light
+    Material.theme: AppShell.themeNotifier.themeMode === "dark" ? Material.Dark
+                  : AppShell.themeNotifier.themeMode === "light" ? Material.Light
                   : Material.System
     // One blue in both themes, so white text on raised buttons stays readable.
     Material.accent: Material.color(Material.Blue, Material.Shade600)
@@ -31,9 +32,9 @@ ApplicationWindow {
     }
 
     Connections {
-        target: app
+        target: AppShell
         function onRouteRequested(route) {
-            stack.push(app.routeSource(route), { "route": route, "title": app.routeTitle(route) })
+            stack.push(AppShell.routeSource(route), { "route": route, "title": AppShell.routeTitle(route) })
         }
         function onAlertRequested(title, message) {
             alertDialog.title = title
@@ -102,8 +103,8 @@ ApplicationWindow {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
-        onAccepted: app.confirmAnswered(true)
-        onRejected: app.confirmAnswered(false)
+        onAccepted: AppShell.confirmAnswered(true)
+        onRejected: AppShell.confirmAnswered(false)
     }
 
     // The busy overlay: modal and not dismissable while it is up.
@@ -112,7 +113,7 @@ ApplicationWindow {
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.NoAutoClose
-        visible: app.ladescreen.active
+        visible: AppShell.ladescreen.active
         background: null
         BusyIndicator {
             running: true

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Voltaro
 
 // The home screen: car selector and main menu in the title bar, the shown car's cards below,
 // pull-to-refresh and a refresh button.
@@ -17,7 +18,7 @@ Page {
             anchors.fill: parent
             spacing: 8
             AutoProfileDropdown {
-                dropdown: homePage.dropdown
+                dropdown: HomePageState.dropdown
                 Layout.preferredWidth: page.width * 3 / 5
                 Layout.leftMargin: 8
             }
@@ -26,7 +27,7 @@ Page {
                 Layout.fillWidth: true
             }
             MainAppMenu {
-                menu: homePage.menu
+                menu: HomePageState.menu
             }
         }
     }
@@ -43,15 +44,15 @@ Page {
         // Pulling the cards down past this distance refreshes the shown car.
         readonly property real pullDistance: 80
         onDragEnded: {
-            if (contentY < -pullDistance && !homePage.refreshing)
-                homePage.refreshData()
+            if (contentY < -pullDistance && !HomePageState.refreshing)
+                HomePageState.refreshData()
         }
 
         BusyIndicator {
             objectName: "pullIndicator"
             anchors.horizontalCenter: parent.horizontalCenter
             y: -height
-            running: homePage.refreshing || body.contentY < -body.pullDistance
+            running: HomePageState.refreshing || body.contentY < -body.pullDistance
             visible: running
         }
 
@@ -63,11 +64,11 @@ Page {
             spacing: 12
 
             CardDatenanzeige {
-                presenter: homePage.datenanzeige
+                presenter: HomePageState.datenanzeige
                 Layout.fillWidth: true
             }
             CardAkkuanzeige {
-                presenter: homePage.akkuanzeige
+                presenter: HomePageState.akkuanzeige
                 Layout.fillWidth: true
             }
             // The charge-program card and the climate card take these two places.
@@ -80,13 +81,13 @@ Page {
                 Layout.fillWidth: true
             }
             CardStatistik {
-                presenter: homePage.statistik
+                presenter: HomePageState.statistik
                 Layout.fillWidth: true
             }
             CardOsm {
-                presenter: homePage.osm
+                presenter: HomePageState.osm
                 Layout.fillWidth: true
-                onOpenMap: page.stack.push("qrc:/voltaro/qml/OsmCarMapScreen.qml")
+                onOpenMap: page.stack.push(Qt.resolvedUrl("OsmCarMapScreen.qml"))
             }
             CardPane {
                 objectName: "emptyCard"
@@ -106,8 +107,8 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 24
-        onClicked: homePage.refreshData()
+        onClicked: HomePageState.refreshData()
     }
 
-    Component.onCompleted: homePage.initState()
+    Component.onCompleted: HomePageState.initState()
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Voltaro 1.0
+import Voltaro
 
 // The route to the car: a tile map with the user's and the car's position. Pushed on top of the
 // home screen; leaving it stores the route flag.

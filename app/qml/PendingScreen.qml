@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Voltaro
 
 // A screen still to come: its title bar and nothing else.
 Page {
@@ -28,5 +29,5 @@ Page {
     }
 
     Keys.onEscapePressed: page.StackView.view.pop()
-    StackView.onRemoved: app.routeClosed(route)
+    StackView.onRemoved: AppShell.routeClosed(route)
 }

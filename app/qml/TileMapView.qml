@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Voltaro 1.0
+import Voltaro
 
 // A slippy map of our own: tiles from the tile server setting, a pin at the user's position and
 // the car at its own, drag to pan, wheel, pinch or the buttons to zoom. Opens at zoom 12 on the

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QStringList>
-#include <QVariantMap>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,20 +191,20 @@ class CardPresenters : public ::testing::Test {
     clock::install(nullptr);
   }
 
-  static QStringList names(const QVariantList& rows) {
+  static QStringList names(const QList<CardRow>& rows) {
     QStringList out;
-    for (const QVariant& r : rows) out << r.toMap().value(u"name"_s).toString();
+    for (const CardRow& r : rows) out << r.name;
     return out;
   }
-  static QVariantMap rowNamed(const QVariantList& rows, const QString& name) {
-    for (const QVariant& r : rows) {
-      if (r.toMap().value(u"name"_s) == name) return r.toMap();
+  static CardRow rowNamed(const QList<CardRow>& rows, const QString& name) {
+    for (const CardRow& r : rows) {
+      if (r.name == name) return r;
     }
     ADD_FAILURE() << "no row " << name.toStdString();
     return {};
   }
-  static QStringList texts(const QVariantList& rows, const QString& name) {
-    return rowNamed(rows, name).value(u"texts"_s).toStringList();
+  static QStringList texts(const QList<CardRow>& rows, const QString& name) {
+    return rowNamed(rows, name).texts;
   }
 
   std::shared_ptr<AutoProfile> shown;
@@ -242,7 +241,7 @@ TEST_F(CardPresenters, DataCardRowsShowTimesPlugAndChargeState) {
   shown->arbeitsdaten.befehlLadenStopp = 2;
 
   const CardDatenanzeige card(de());
-  const QVariantList rows = card.rows();
+  const QList<CardRow> rows = card.rows();
   EXPECT_EQ(texts(rows, u"letzteAbfrageDS"_s),
             QStringList({u"Letzte Abfrage DS:"_s, u"10.03.2024 14:00"_s}));
   EXPECT_EQ(texts(rows, u"letzterKontaktDS"_s),
@@ -256,17 +255,15 @@ TEST_F(CardPresenters, DataCardRowsShowTimesPlugAndChargeState) {
 
 TEST_F(CardPresenters, DataCardDrawsTheContactTimeRedAfterAFailedBatteryRead) {
   CardDatenanzeige card(de());
-  const auto contactColor = [&] {
-    return rowNamed(card.rows(), u"letzterKontaktDS"_s).value(u"color"_s).value<QColor>();
-  };
+  const auto contactColor = [&] { return rowNamed(card.rows(), u"letzterKontaktDS"_s).color; };
   EXPECT_FALSE(contactColor().isValid());  // the theme's normal text colour
 
   shown->arbeitsdaten.batteryHoleFehler = true;
   card.refresh();
   EXPECT_EQ(contactColor(), QColor(Qt::red));
-  for (const QVariant& r : card.rows()) {
-    if (r.toMap().value(u"name"_s) != u"letzterKontaktDS"_s) {
-      EXPECT_FALSE(r.toMap().contains(u"color"_s));
+  for (const CardRow& r : card.rows()) {
+    if (r.name != u"letzterKontaktDS"_s) {
+      EXPECT_FALSE(r.color.isValid()) << r.name.toStdString();
     }
   }
 }
@@ -283,7 +280,7 @@ TEST_F(CardPresenters, BatteryCardShowsLevelTimesRangeAndMileage) {
   EXPECT_EQ(card.title(), u"Akkufüllstand"_s);
   EXPECT_EQ(card.batteryLevel(), 40);
   EXPECT_EQ(card.levelText(), u"40%"_s);
-  const QVariantList rows = card.rows();
+  const QList<CardRow> rows = card.rows();
   EXPECT_EQ(names(rows),
             QStringList({u"vollIn"_s, u"bis"_s, u"reichweite"_s, u"kilometerstand"_s}));
   EXPECT_EQ(texts(rows, u"vollIn"_s),
@@ -298,7 +295,7 @@ TEST_F(CardPresenters, BatteryCardUnderAnEndTimeProgramShowsWhenChargingBegins) 
   shown->config.ladebegrenzung = 100;
 
   const CardAkkuanzeige card(de());
-  const QVariantList rows = card.rows();
+  const QList<CardRow> rows = card.rows();
   EXPECT_EQ(names(rows), QStringList({u"vollIn"_s, u"bis"_s, u"ladenBeginntUm"_s, u"reichweite"_s,
                                       u"kilometerstand"_s}));
   EXPECT_EQ(texts(rows, u"vollIn"_s).last(), u"03:00 Uhr"_s);
@@ -328,7 +325,7 @@ TEST_F(CardPresenters, StatisticsCardShowsTheFiguresSinceTheNewestCharge) {
   CardStatistik card(de());
   EXPECT_EQ(card.title(), u"Statistik"_s);
   EXPECT_EQ(card.subtitle(), u"Seit letzter Ladung vom 09.03.2024 18:05"_s);
-  const QVariantList rows = card.rows();
+  const QList<CardRow> rows = card.rows();
   EXPECT_EQ(texts(rows, u"gefahreneKm"_s), QStringList({u"Gefahrene km"_s, u"87"_s}));
   EXPECT_EQ(texts(rows, u"verbrauch"_s), QStringList({u"Verbrauch in KW:"_s, u"12.50"_s}));
   EXPECT_EQ(texts(rows, u"verbrauch100km"_s), QStringList({u"kwh/100km"_s, u"14.37"_s}));

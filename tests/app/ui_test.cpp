@@ -5,7 +5,7 @@
 
 #include <QImage>
 #include <QQmlApplicationEngine>
-#include <QQmlExpression>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -178,9 +178,15 @@ class UiTest : public ::testing::Test {
 
 TEST_F(UiTest, HomeScreenShowsTheFirstCarsCardsAndStartsTheMinuteTickAsPC) {
   openWindow();
-  // The screens read the texts of the car's language through `sp`.
-  QQmlExpression texts(ui->engine().rootContext(), nullptr, "sp.daten + '|' + sp.deleteText");
-  EXPECT_EQ(texts.evaluate().toString(), "Daten|Löschen");
+  // The screens read the texts of the car's language through the singleton `Sp`.
+  QQmlComponent texts(&ui->engine());
+  texts.setData(
+      "import QtQml\nimport Voltaro\n"
+      "QtObject { readonly property string shown: Sp.daten + '|' + Sp.deleteText }",
+      QUrl());
+  const std::unique_ptr<QObject> shownTexts(texts.create());
+  ASSERT_NE(shownTexts, nullptr) << texts.errorString().toStdString();
+  EXPECT_EQ(shownTexts->property("shown").toString(), "Daten|Löschen");
   EXPECT_EQ(ui->window()->title(), "voltaro");
   EXPECT_EQ(ui->window()->geometry(), QRect(10, 10, 1280, 720));
   EXPECT_EQ(globals().client, Programmart::PC);
