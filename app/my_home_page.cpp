@@ -108,7 +108,7 @@ QCoro::Task<> MyHomePage::refreshDataTask() {
       shown->logging.insertElement(shell_.texts().vordergrundButton().toStdString());
     }
     co_await shell_.core().repository().holeClientAutoDatenSpeicher(shown);
-    shown->arbeitsdaten.buttonHoleAutoDaten = true;
+    shown->ladeKlimaKonfig.buttonHoleAutoDaten = true;
   }
   callSetState();
   QTimer linger;

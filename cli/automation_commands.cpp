@@ -15,6 +15,7 @@
 #include <regex>
 
 #include "cli/commands.h"
+#include "core/automation/charge_requests.h"
 #include "core/automation/scheduler.h"
 #include "core/automation/sequenzmanager.h"
 #include "core/repository/auto_profile_repository.h"
@@ -224,11 +225,10 @@ int chargeCommand(Core& core, const Options& o) {
   const auto before = p->logging.verbindungen;
   auto& lk = p->ladeKlimaKonfig;
   if (start) {
-    lk.ladeProgrammArt = LadeProgrammArt::Beginnen_am;
-    lk.ladenDatumZeit = clock::now();
+    requestChargeNow(lk);
     p->logging.insertElement("Sofort Laden Button gedrückt");
   } else {
-    lk.stop = true;
+    requestChargeStop(lk);
     p->logging.insertElement("Stopp-Button gedrückt");
   }
   save(core, p);

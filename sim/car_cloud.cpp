@@ -678,6 +678,16 @@ void CarCloud::setReportedPlugStatus(const std::string& vin, std::optional<int> 
   impl_->carAt(vin, nowUtc()).setReportedPlugStatus(code);
 }
 
+void CarCloud::setReportedRemainingTime(const std::string& vin, std::optional<int> minutes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->carAt(vin, nowUtc()).setReportedRemainingTime(minutes);
+}
+
+void CarCloud::setReportsFullWhileCharging(const std::string& vin, bool on) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->carAt(vin, nowUtc()).setReportsFullWhileCharging(on);
+}
+
 void CarCloud::setChargePower(const std::string& vin, double kw) {
   std::lock_guard lock(impl_->mutex);
   impl_->carAt(vin, nowUtc()).setPowerKw(kw);

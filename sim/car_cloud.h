@@ -90,6 +90,8 @@ class CarCloud : public SimServer {
   void setBatteryLevel(const std::string& vin, double percent);
   void setPlugged(const std::string& vin, bool plugged);
   void setReportedPlugStatus(const std::string& vin, std::optional<int> code);  // 3, -1, ...
+  void setReportedRemainingTime(const std::string& vin, std::optional<int> minutes);
+  void setReportsFullWhileCharging(const std::string& vin, bool on);
   void setChargePower(const std::string& vin, double kw);
   void setMileage(const std::string& vin, double km);
   void setPosition(const std::string& vin, double latitude, double longitude,

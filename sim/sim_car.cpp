@@ -90,11 +90,11 @@ void SimCar::setPosition(double latitude, double longitude, std::optional<std::s
 Json SimCar::batteryAttributes(DateTime now) const {
   Json a = Json::object();
   a["timestamp"] = isoUtcSeconds(now);
-  a["batteryLevel"] = static_cast<int>(level_);
+  a["batteryLevel"] = charging() && reportsFullWhileCharging_ ? 100 : static_cast<int>(level_);
   a["batteryAutonomy"] = static_cast<int>(level_ * 2.4);
   a["plugStatus"] = reportedPlugStatus();
   a["chargingStatus"] = charging() ? 1.0 : 0.0;
-  a["chargingRemainingTime"] = remainingMinutes();
+  a["chargingRemainingTime"] = forcedRemaining_.value_or(remainingMinutes());
   return a;
 }
 

@@ -50,6 +50,10 @@ class SimCar {
   void setLevel(double percent);
   void setPlugged(bool plugged);  // plugging in starts a charge
   void setReportedPlugStatus(std::optional<int> code) { forcedPlugStatus_ = code; }
+  // A remaining time the car reports instead of its estimate (a glitch such as -1).
+  void setReportedRemainingTime(std::optional<int> minutes) { forcedRemaining_ = minutes; }
+  // A car whose gauge reads 100 % while it charges, whatever its real level.
+  void setReportsFullWhileCharging(bool on) { reportsFullWhileCharging_ = on; }
   void setPowerKw(double kw) { powerKw_ = kw; }
   void setMileageKm(double km) { mileageKm_ = km; }
   void setPosition(double latitude, double longitude, std::optional<std::string> direction,
@@ -68,6 +72,8 @@ class SimCar {
   bool plugged_;
   bool paused_ = false;
   std::optional<int> forcedPlugStatus_;
+  std::optional<int> forcedRemaining_;
+  bool reportsFullWhileCharging_ = false;
   double powerKw_ = kDefaultPowerKw;
   DateTime advancedTo_;
 

@@ -28,7 +28,11 @@ ChargeRow Lademanagement::regel(const AutoProfile& profile, Lage lage) {
   if (!lage.plugged) return ChargeRow::NotPlugged;
   if (profile.autoInfos.batteryStatus.batteryLevel < c.ladebegrenzung) {
     if (!lage.charging) {
-      if (lk.stop) return ChargeRow::BelowLimitIdleStopDone;
+      if (lk.stop) {
+        return c.ladestartImmerAktiv ? ChargeRow::BelowLimitIdleStopHeld
+                                     : ChargeRow::BelowLimitIdleStopDone;
+      }
+      if (lk.sofortLaden) return ChargeRow::BelowLimitIdleChargeNow;
       switch (lk.ladeProgrammArt) {
         case LadeProgrammArt::Beginnen_am:
           return ChargeRow::BelowLimitIdleStartAt;
@@ -42,6 +46,8 @@ ChargeRow Lademanagement::regel(const AutoProfile& profile, Lage lage) {
       }
     }
     if (lk.stop) return ChargeRow::BelowLimitStopRequested;
+    // A charge asked for now runs to the limit, whatever time a program names.
+    if (lk.sofortLaden) return ChargeRow::BelowLimitChargingNoProgram;
     switch (lk.ladeProgrammArt) {
       case LadeProgrammArt::Beginnen_am:
         return ChargeRow::BelowLimitChargingStartAt;
@@ -57,8 +63,9 @@ ChargeRow Lademanagement::regel(const AutoProfile& profile, Lage lage) {
   if (lk.stop) return ChargeRow::LimitReachedStop;
   // At 100 % the car ends the charge itself unless the owner wants us to.
   if (c.ladebegrenzung == 100 && !c.app100PAbschaltung) return ChargeRow::FullCarStopsItself;
-  // Without a program the limit applies only when the owner says so.
-  if (!c.ladegrenzeImmerAktiv && lk.ladeProgrammArt == LadeProgrammArt::Kein_Programm) {
+  // Without a program (or a charge asked for now) the limit applies only when the owner says so.
+  if (!c.ladegrenzeImmerAktiv && lk.ladeProgrammArt == LadeProgrammArt::Kein_Programm &&
+      !lk.sofortLaden) {
     return ChargeRow::LimitOnlyWithProgram;
   }
   return ChargeRow::LimitReachedStop;
@@ -68,17 +75,21 @@ QCoro::Task<bool> Lademanagement::entscheiden(Lage lage, bool execute) {
   bool due = false;
   switch (regel(*profile_, lage)) {
     case ChargeRow::NotPlugged:
-      co_await keinPlugin();
+      co_await keinPlugin(execute);
       break;
     case ChargeRow::BelowLimitIdleStopDone:
       co_await unterschwellwertKeinLadenStop();
       break;
+    case ChargeRow::LimitReachedIdle:
+      co_await ladungBeendet(execute);
+      break;
+    case ChargeRow::BelowLimitIdleStopHeld:
     case ChargeRow::BelowLimitIdleNoProgram:
     case ChargeRow::BelowLimitChargingNoProgram:
-    case ChargeRow::LimitReachedIdle:
     case ChargeRow::FullCarStopsItself:
     case ChargeRow::LimitOnlyWithProgram:
       break;
+    case ChargeRow::BelowLimitIdleChargeNow:
     case ChargeRow::BelowLimitIdleStartAlways:
       if (execute) co_await unterSchwellwertKeinProgrammNichtLaden();
       due = true;
@@ -142,16 +153,45 @@ QCoro::Task<> Lademanagement::ladenStoppen() {
   co_await befehle_.ladenStart("stop");
 }
 
-QCoro::Task<> Lademanagement::keinPlugin() {
+bool Lademanagement::abgelaufenesProgrammWeiterschalten(bool einmalige) {
   LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
-  // A one-off program whose time (plus the margin) passed while the car was not plugged in
-  // is dropped.
+  const DateTime now = clock::now();
   const DateTime expiry = lk.ladenDatumZeit.addMinutes(profile_->config.deltaLadeMinuten);
-  if (lk.ladeProgrammArt != LadeProgrammArt::Kein_Programm && !lk.wiederholungLadeprogramm &&
-      clock::now().isAfter(expiry)) {
-    lk.ladeProgrammArt = LadeProgrammArt::Kein_Programm;
-    co_await save();
+  if (lk.ladeProgrammArt == LadeProgrammArt::Kein_Programm || !now.isAfter(expiry)) return false;
+  if (lk.wiederholungLadeprogramm) {
+    lk.ladenDatumZeit = naechsterTaeglicherLauf(lk.ladenDatumZeit, now);
+    return true;
   }
+  if (!einmalige) return false;
+  lk.ladeProgrammArt = LadeProgrammArt::Kein_Programm;
+  return true;
+}
+
+// Requests are judged on fresh readings only: stored ones may be older than the request (a car
+// plugged in since it was last read).
+QCoro::Task<> Lademanagement::keinPlugin(bool execute) {
+  LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
+  // Unplugging ends what was asked for this charge: a stop or a charge now.
+  bool changed = execute && (lk.stop || lk.sofortLaden);
+  if (execute) {
+    lk.stop = false;
+    lk.sofortLaden = false;
+  }
+  // A program whose time passed while the car was not plugged in is over for this time.
+  changed = abgelaufenesProgrammWeiterschalten(true) || changed;
+  if (changed) co_await save();
+}
+
+QCoro::Task<> Lademanagement::ladungBeendet(bool execute) {
+  LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
+  bool changed = false;
+  if (execute) {
+    changed = lk.sofortLaden || (lk.stop && !profile_->config.ladestartImmerAktiv);
+    lk.sofortLaden = false;
+    if (!profile_->config.ladestartImmerAktiv) lk.stop = false;
+  }
+  changed = abgelaufenesProgrammWeiterschalten(true) || changed;
+  if (changed) co_await save();
 }
 
 QCoro::Task<> Lademanagement::unterschwellwertKeinLadenStop() {
@@ -198,6 +238,8 @@ QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammBisNichtLaden(bool exe
                                                                         bool variante80) {
   AutoProfile& p = *profile_;
   LadeKlimaKonfig& lk = p.ladeKlimaKonfig;
+  // A daily program whose finish time passed waits for its next night.
+  if (abgelaufenesProgrammWeiterschalten(false)) co_await save();
   const std::string name = variante80 ? "unterSchwellwertProgrammBis80NichtLaden"
                                       : "unterSchwellwertProgrammBisNichtLaden";
   const std::string zaehler = std::to_string(p.arbeitsdaten.befehlLadenSart);
@@ -211,7 +253,7 @@ QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammBisNichtLaden(bool exe
       lk.ladeprozessGestartet = false;
       // Without the car's estimate there is no way to time the start: charge now, so that an
       // estimate becomes available.
-      if (p.autoInfos.batteryStatus.chargingRemainingTime != 0) co_return false;
+      if (p.autoInfos.batteryStatus.chargingRemainingTime > 0) co_return false;
     }
     if (!execute) co_return true;
     log(name + ":start " + zaehler);
@@ -236,9 +278,12 @@ QCoro::Task<bool> Lademanagement::unterSchwellwertProgrammBisLaden(bool execute,
   if (variante80 && p.autoInfos.batteryStatus.batteryLevel <= p.config.beendenXAm) {
     co_return false;
   }
-  // The charge would end too early: pause it until the timed start.
+  // The charge would end too early: pause it until the timed start. Without the car's estimate
+  // it cannot be timed, so it runs on (as a start without one does).
   const int needed = benoetigt();
-  const bool zuFrueh = needed >= 1 && clock::now().addMinutes(needed).isBefore(lk.ladenDatumZeit);
+  const bool geschaetzt = p.autoInfos.batteryStatus.chargingRemainingTime > 0;
+  const bool zuFrueh =
+      geschaetzt && needed >= 1 && clock::now().addMinutes(needed).isBefore(lk.ladenDatumZeit);
   if (!zuFrueh) co_return false;
   if (execute) {
     log(name + ":stop " + std::to_string(p.arbeitsdaten.befehlLadenStopp));
@@ -257,12 +302,16 @@ QCoro::Task<> Lademanagement::ueberSchwellwertLadenOderSofortStopp() {
   log("ueberSchwellwertLadenOderSofortStopp:stop " +
       std::to_string(p.arbeitsdaten.befehlLadenStopp));
   co_await ladenStoppen();
-  if (!lk.wiederholungLadeprogramm) {
+  // The charge a program ran is done: a one-off program ends, a daily one moves on. A charge
+  // asked for now leaves the program alone; it is used up.
+  if (lk.sofortLaden) {
+    lk.sofortLaden = false;
+  } else if (!lk.wiederholungLadeprogramm) {
     lk.ladeProgrammArt = LadeProgrammArt::Kein_Programm;
   } else if (lk.ladeprozessGestartet) {
     lk.ladenDatumZeit = naechsterTaeglicherLauf(lk.ladenDatumZeit, clock::now());
   }
-  // `stop` stays set until the car is below the limit and no longer charging.
+  // `stop` stays set until the car is seen no longer charging.
   lk.ladeprozessGestartet = false;
   co_await save();
 }

@@ -22,19 +22,21 @@ DateTime naechsterTaeglicherLauf(DateTime zeit, DateTime now);
 // the car's readings and the profile's settings applies. "Idle" is a car that is plugged in
 // but not charging.
 enum class ChargeRow {
-  NotPlugged,                    // a one-off program whose time passed is dropped
+  NotPlugged,                    // requests end; a program whose time passed moves on
   BelowLimitIdleStopDone,        // a stop request has taken effect: it is cleared
+  BelowLimitIdleStopHeld,        // "start always" is on: the stop holds until a new start
+  BelowLimitIdleChargeNow,       // "Sofort Laden" was asked for: start
   BelowLimitIdleNoProgram,       // no program and no start without one: nothing to do
   BelowLimitIdleStartAlways,     // no program, but the owner always wants a start: start
   BelowLimitIdleStartAt,         // start at a time: start once the time has come
   BelowLimitIdleFinishBy,        // finish by a time: start once the charge needs the time left
   BelowLimitIdleFinishBy80,      // the same, but up to the second limit start at once
   BelowLimitStopRequested,       // charging while the owner asked to stop: stop
-  BelowLimitChargingNoProgram,   // charging towards the limit: nothing to do
+  BelowLimitChargingNoProgram,   // charging towards the limit, untimed: nothing to do
   BelowLimitChargingStartAt,     // charging before the program's start time: stop
   BelowLimitChargingFinishBy,    // charging so early it would end too soon: pause until later
   BelowLimitChargingFinishBy80,  // the same, above the second limit
-  LimitReachedIdle,              // at the limit and not charging: nothing to do
+  LimitReachedIdle,              // at the limit, not charging: the charge is over
   FullCarStopsItself,            // a limit of 100 % that the car ends by itself
   LimitOnlyWithProgram,          // the owner enforces the limit only under a program
   LimitReachedStop,              // at the limit while charging (or a stop request): stop
@@ -68,7 +70,9 @@ class Lademanagement {
   int ladeDauer() const;
 
   // The actions of the decision table.
-  QCoro::Task<> keinPlugin();
+  // Not plugged in: on fresh readings (`execute`) a stop or charge-now request ends; a program
+  // whose time passed moves on (or, one-off, is dropped).
+  QCoro::Task<> keinPlugin(bool execute);
   QCoro::Task<> unterschwellwertKeinLadenStop();
   QCoro::Task<> unterSchwellwertKeinProgrammNichtLaden();
   QCoro::Task<bool> unterSchwellwertProgrammAbNichtLaden(bool execute);
@@ -76,6 +80,10 @@ class Lademanagement {
   QCoro::Task<bool> unterSchwellwertProgrammBisNichtLaden(bool execute, bool variante80);
   QCoro::Task<bool> unterSchwellwertProgrammBisLaden(bool execute, bool variante80);
   QCoro::Task<> ueberSchwellwertLadenOderSofortStopp();
+  // At the limit and not charging: on fresh readings (`execute`) a charge-now request is used
+  // up and a stop request has taken effect (unless "start always" holds it); a program whose
+  // time passed moves on.
+  QCoro::Task<> ladungBeendet(bool execute);
 
  private:
   Lademanagement(std::shared_ptr<AutoProfile> profile, AutoProfileSaver& saver);
@@ -87,6 +95,9 @@ class Lademanagement {
   QCoro::Task<bool> stoppen(bool execute);
   // Minutes needed to reach the limit in time: the estimate plus the safety margin.
   int benoetigt() const;
+  // Once a program's time plus the margin has passed, a one-off program (`einmalige`) is
+  // dropped and a repeating one moves to its next daily time; answers whether it changed.
+  bool abgelaufenesProgrammWeiterschalten(bool einmalige);
   QCoro::Task<> save();
   QCoro::Task<> ladenStarten();
   QCoro::Task<> ladenStoppen();

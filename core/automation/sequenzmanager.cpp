@@ -1,6 +1,7 @@
 #include "core/automation/sequenzmanager.h"
 
 #include "core/automation/auswertungen.h"
+#include "core/automation/charge_requests.h"
 #include "core/automation/takt.h"
 #include "core/cloud/dacia_anmeldung.h"
 #include "core/support/clock.h"
@@ -64,6 +65,21 @@ PassTriggers passTriggers(PassTriggers fetchTime, const AutoProfile& profile,
   return t;
 }
 
+std::vector<DateTime> abfragenImFenster(const Arbeitsdaten& a, DateTime now) {
+  const auto counts = [now](DateTime read) {
+    return read.addSeconds(SequenzManager::kFensterSekunden).isAfter(now);
+  };
+  std::vector<DateTime> reads;
+  if (a.abfrageZeiten.empty() && a.anzahlAbfragen > 0 && counts(a.abfrageSequenzStart)) {
+    // A record from before the read times were kept: its reads count from the window's start.
+    reads.assign(static_cast<size_t>(a.anzahlAbfragen), a.abfrageSequenzStart);
+  }
+  for (const DateTime read : a.abfrageZeiten) {
+    if (counts(read)) reads.push_back(read);
+  }
+  return reads;
+}
+
 int SequenzManager::ladeDauer(const AutoProfile& profile) {
   return LadeKlimaKonfig::ladeDauer(profile);
 }
@@ -85,15 +101,14 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
 
   bool changed = false;
   auto& lk = p.ladeKlimaKonfig;
-  // A start or stop asked for from outside becomes an immediate program or a stop request.
+  // A start or stop asked for from outside works like the owner's buttons.
   if (lk.externErlaubt) {
     if (p.extern_.ladenStart) {
-      lk.ladeProgrammArt = LadeProgrammArt::Beginnen_am;
-      lk.ladenDatumZeit = now;
+      requestChargeNow(lk);
       p.extern_.ladenStart = false;
       changed = true;
     } else if (p.extern_.ladenStop) {
-      lk.stop = true;
+      requestChargeStop(lk);
       p.extern_.ladenStop = false;
       changed = true;
     }
@@ -105,11 +120,14 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
     changed = true;
   }
   auto& a = p.arbeitsdaten;
-  // The car's cloud is read at most five times in a window of 720 seconds.
-  if (a.abfrageSequenzStart.addSeconds(kFensterSekunden).isBefore(clock::now())) {
-    trace("Stetze AnzahlAbfrage auf 0");
-    a.anzahlAbfragen = 0;
-    a.abfrageSequenzStart = now;
+  // The car's cloud is read at most five times in any 720 seconds: the reads of the last 720
+  // seconds are kept, and a read is allowed while fewer than five of them remain.
+  const std::vector<DateTime> reads = abfragenImFenster(a, now);
+  if (reads != a.abfrageZeiten) {
+    if (reads.empty() && a.anzahlAbfragen > 0) trace("Stetze AnzahlAbfrage auf 0");
+    a.abfrageZeiten = reads;
+    a.anzahlAbfragen = static_cast<int>(reads.size());
+    a.abfrageSequenzStart = reads.empty() ? now : reads.front();
     changed = true;
   }
   const bool budgetOk = a.anzahlAbfragen < kMaxAbfragenProFenster;
@@ -146,7 +164,9 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
   if (fetch) {
     // Read the car (after a new sign-in when one was asked for), then start or stop its charge
     // on the fresh readings and update the charge statistics.
-    p.arbeitsdaten.anzahlAbfragen += 1;
+    a.abfrageZeiten.push_back(now);
+    a.anzahlAbfragen = static_cast<int>(a.abfrageZeiten.size());
+    a.abfrageSequenzStart = a.abfrageZeiten.front();
     if (lk.changeToken) {
       DaciaAnmeldung anmeldung(profile, throttle_);
       co_await anmeldung.tokenalterTest(true);
@@ -155,6 +175,11 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
     co_await repository_.holeAutodatenSpeicherLokal(profile);
     co_await auswertungen.auswertungLademanagement(true);
     p.statistik.statistikSetzen(p);
+  } else if (triggers.commandDue) {
+    // The read budget is spent, but a due command (above all a charge stop) is not held
+    // back: it goes out on the readings at hand, and a later pass reads its effect.
+    trace("read budget spent: command sent on the readings at hand");
+    co_await auswertungen.auswertungLademanagement(true);
   }
 
   LokaleProfileDaten afterPass = co_await lokaleProfileDaten(profile);

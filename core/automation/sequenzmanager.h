@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <memory>
+#include <vector>
 
 #include "core/records/autoprofile.h"
 #include "core/records/programmart.h"
@@ -40,6 +41,10 @@ PassTriggers passTriggers(PassTriggers fetchTime, const AutoProfile& profile,
 // due, a climate start was asked for, a sent command must be checked, a running climate must
 // be looked at), within a budget of five fetching passes per 720 seconds; runs the climate
 // evaluation on every pass. Holds no state: everything lives in the profile.
+// The reads of the car that count against the budget at `now`: those of the last 720 seconds,
+// oldest first.
+std::vector<DateTime> abfragenImFenster(const Arbeitsdaten& a, DateTime now);
+
 class SequenzManager {
  public:
   static constexpr int kFensterSekunden = 720;

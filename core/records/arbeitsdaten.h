@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/records/json_form.h"
 #include "core/support/clock.h"
 
@@ -19,11 +21,14 @@ struct Arbeitsdaten : JsonRecord<Arbeitsdaten> {
   DateTime letzteProxyAbfrage;
   bool plugin3Fehler = false;
   DateTime naechsteDaciaAbfrage;
-  int anzahlAbfragen = 0;  // query runs in the current 12-minute window
-  DateTime abfrageSequenzStart;
+  int anzahlAbfragen = 0;            // query runs in the last 12 minutes
+  DateTime abfrageSequenzStart;      // the oldest of them (now, when there is none)
   int abfrageBefehlErfolgreich = 0;  // cycles until the check query after a command
   int anzahlKlimaAufrufeCounter = 0;
   DateTime klimaDatumZeitStart2;
+  // The times of the query runs in the last 12 minutes, oldest first. A record from before
+  // this list was kept reads it as empty.
+  std::vector<DateTime> abfrageZeiten;
 
   static Arbeitsdaten create();
 
@@ -45,7 +50,8 @@ struct Arbeitsdaten : JsonRecord<Arbeitsdaten> {
         field("abfrageSequenzStart", &R::abfrageSequenzStart),
         fieldOr("abfrageBefehlErfolgreich", &R::abfrageBefehlErfolgreich, [] { return 0; }),
         fieldOr("anzahlKlimaAufrufeCounter", &R::anzahlKlimaAufrufeCounter, [] { return 0; }),
-        fieldOr("klimaDatumZeitStart2", &R::klimaDatumZeitStart2, &clock::now));
+        fieldOr("klimaDatumZeitStart2", &R::klimaDatumZeitStart2, &clock::now),
+        fieldOr("abfrageZeiten", &R::abfrageZeiten, [] { return std::vector<DateTime>(); }));
   }
 };
 

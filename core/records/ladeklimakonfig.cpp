@@ -23,8 +23,8 @@ int LadeKlimaKonfig::ladeDauer(const AutoProfile& shown) {
   const int limit = shown.config.ladebegrenzung;
   const int rest = shown.autoInfos.batteryStatus.chargingRemainingTime;
   // A full battery has nothing left to charge, also under a preset above 100 (which would
-  // otherwise divide by zero).
-  if (level >= limit || level >= 100) return 0;
+  // otherwise divide by zero). A remaining time below zero is no estimate at all.
+  if (level >= limit || level >= 100 || rest <= 0) return 0;
   return static_cast<int>(static_cast<long long>(rest) * (limit - level) / (100 - level));
 }
 

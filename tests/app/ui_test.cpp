@@ -321,6 +321,8 @@ TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
 
 TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
   openWindow();
+  // No minute pass may clear the refresh's flag before it is looked at.
+  ui->homePage().minuteTick()->stop();
   chooseInDropdown("Zweitwagen");
   sim::Fault slow = sim::Fault::stall(std::chrono::seconds(1));
   slow.remaining = 1;
@@ -330,7 +332,9 @@ TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
   ASSERT_TRUE(waitUntil([&] { return !ui->homePage().refreshing(); }, std::chrono::seconds(15)));
   EXPECT_FALSE(named("ladescreen")->property("visible").toBool());
   const auto& shown = *globals().anzeigeAutoProfile;
-  EXPECT_TRUE(shown.arbeitsdaten.buttonHoleAutoDaten);
+  // The flag the minute cycle clears, not the working data's, which travel to the proxy.
+  EXPECT_TRUE(shown.ladeKlimaKonfig.buttonHoleAutoDaten);
+  EXPECT_FALSE(shown.arbeitsdaten.buttonHoleAutoDaten);
   const auto& lines = shown.logging.verbindungen;
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find("Vordergrund-Button gedrückt") != std::string::npos;

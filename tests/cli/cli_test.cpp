@@ -190,7 +190,8 @@ TEST_F(CliTest, ButtonsSendTheirRequestAtOnce) {
         << r.out;
   }
   const Json lk = stored(kVin)["ladeKlimaKonfig"];
-  EXPECT_EQ(lk["ladeProgrammArt"], "Beginnen_am");
+  EXPECT_EQ(lk["ladeProgrammArt"], "Kein_Programm") << "a charge now is one charge, no program";
+  EXPECT_EQ(lk["sofortLaden"], true) << "until the charge reaches the limit";
   EXPECT_EQ(lk["klimaSofortStarten"], false) << "the request is used up";
 }
 

@@ -3,65 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/app_initializer_service.h"
-#include "core/automation/scheduler.h"
 #include "core/automation/sequenzmanager.h"
-#include "core/globals.h"
-#include "core/support/block_on.h"
-#include "core/support/clock.h"
-#include "sim/car_cloud.h"
-#include "sim/in_memory_secure_storage.h"
-#include "tests/support/sim_car_fixture.h"
-#include "tests/support/temp_data_dir.h"
+#include "tests/support/cycle_fixture.h"
 
 namespace voltaro {
 namespace {
 
-constexpr const char* kVin = "VF1NIGHT000000001";
-
-class CycleTest : public testing::SimCloudTest {
- protected:
-  CycleTest() : SimCloudTest(DateTime::fromLocal(2026, 12, 15, 20, 0, 30), kVin) {}
-
-  void TearDown() override {
-    scheduler.reset();
-    SimCloudTest::TearDown();
-  }
-
-  // Stores the car as a signed-up user left it, starts the program and the cycle (role PC).
-  void startWith(const std::function<void(AutoProfile&)>& configure = {}) {
-    auto p = signedUpProfile(kVin);
-    if (configure) configure(*p);
-    blockOn(dir.database().saveAutoProfile(p));
-    blockOn(AppInitializerService::startUp(dir.core()));
-    globals().client = Programmart::PC;
-    scheduler = std::make_unique<MinuteScheduler>(
-        passForEveryCar(dir.core().sequenzManager(), globals().autoProfiles));
-    cloud->clearRequests();
-  }
-  std::shared_ptr<AutoProfile> car() const { return globals().autoProfiles.front(); }
-
-  // Lets `minutes` minutes pass, each with its tick.
-  void runMinutes(int minutes) {
-    for (int i = 0; i < minutes; ++i) {
-      clock_->advanceMinutes(1);
-      scheduler->fire();
-      blockOn(scheduler->idle());
-    }
-  }
-
-  std::vector<DateTime> contacts() const { return cloud->batteryReadTimes(); }
-  int maxContactsIn720s() const { return sim::mostWithin(contacts(), 720); }
-  std::vector<sim::ReceivedCommand> commands(const std::string& action) const {
-    std::vector<sim::ReceivedCommand> out;
-    for (const auto& c : cloud->commands(kVin)) {
-      if (c.action == action) out.push_back(c);
-    }
-    return out;
-  }
-
-  std::unique_ptr<MinuteScheduler> scheduler;
-};
+using testing::CycleTest;
+using testing::kNightVin;
+constexpr const char* kVin = kNightVin;
 
 // The names of the triggers that are set, in the struct's order.
 std::string setTriggers(const PassTriggers& t) {
@@ -283,9 +233,12 @@ TEST_F(CycleTest, ExternalRequestsWaitUntilAllowed) {
   runMinutes(1);
   EXPECT_FALSE(car()->extern_.ladenStart);
   EXPECT_TRUE(car()->extern_.ladenStop) << "the stop waits for a later pass";
-  EXPECT_EQ(car()->ladeKlimaKonfig.ladeProgrammArt, LadeProgrammArt::Beginnen_am);
+  // A start from outside is a charge now, like the owner's button: no program is made.
+  EXPECT_TRUE(car()->ladeKlimaKonfig.sofortLaden);
+  EXPECT_EQ(car()->ladeKlimaKonfig.ladeProgrammArt, LadeProgrammArt::Kein_Programm);
   runMinutes(1);
   EXPECT_FALSE(car()->extern_.ladenStop);
+  EXPECT_FALSE(car()->ladeKlimaKonfig.sofortLaden) << "a stop withdraws the charge now";
 }
 
 TEST_F(CycleTest, NetworkFailureOfACommandSkipsTheRestOfThatMinuteOnly) {

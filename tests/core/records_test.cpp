@@ -101,13 +101,14 @@ TEST_F(RecordsTest, KeysAreWrittenInTheirFixedOrder) {
                                                             "anzahlKlimaAufrufe",
                                                             "ladeProgrammArt",
                                                             "klimaProgramm"}));
-  EXPECT_THAT(keys(j["arbeitsdaten"]),
-              ElementsAreArray({"proMinute", "prozent100Fehler", "klimastart100ProzentGestartet",
-                                "batteryHoleFehler", "buttonHoleAutoDaten", "letztesSpeichern",
-                                "befehlLadenSart", "befehlLadenStopp", "befehlKlimaStart",
-                                "letzteProxyAbfrage", "plugin3Fehler", "naechsteDaciaAbfrage",
-                                "anzahlAbfragen", "abfrageSequenzStart", "abfrageBefehlErfolgreich",
-                                "anzahlKlimaAufrufeCounter", "klimaDatumZeitStart2"}));
+  EXPECT_THAT(
+      keys(j["arbeitsdaten"]),
+      ElementsAreArray({"proMinute", "prozent100Fehler", "klimastart100ProzentGestartet",
+                        "batteryHoleFehler", "buttonHoleAutoDaten", "letztesSpeichern",
+                        "befehlLadenSart", "befehlLadenStopp", "befehlKlimaStart",
+                        "letzteProxyAbfrage", "plugin3Fehler", "naechsteDaciaAbfrage",
+                        "anzahlAbfragen", "abfrageSequenzStart", "abfrageBefehlErfolgreich",
+                        "anzahlKlimaAufrufeCounter", "klimaDatumZeitStart2", "abfrageZeiten"}));
   EXPECT_THAT(keys(j["statistik"]),
               ElementsAreArray({"kmStandLetzteLadung", "akkustandNachLadenBendet",
                                 "verbrauchSeitLetzterLadung", "gefahreneKmSeitLetzterLadung",
