@@ -217,12 +217,7 @@ int runCommand(Core& core, const Options&) {
   return 0;
 }
 
-int chargeCommand(Core& core, const Options& o) {
-  const bool start = kind(o, {"start", "stop"}) == "start";
-  noMoreWords(o, 1);
-  const auto p = car(core, o);
-  core.state().client = Programmart::PC;
-  const auto before = p->logging.verbindungen;
+void pressChargeButton(Core& core, const std::shared_ptr<AutoProfile>& p, bool start) {
   auto& lk = p->ladeKlimaKonfig;
   if (start) {
     requestChargeNow(lk);
@@ -232,6 +227,41 @@ int chargeCommand(Core& core, const Options& o) {
     p->logging.insertElement("Stopp-Button gedrückt");
   }
   save(core, p);
+}
+
+void pressClimateButton(Core& core, const std::shared_ptr<AutoProfile>& p) {
+  p->ladeKlimaKonfig.klimaSofortStarten = true;
+  p->logging.insertElement("Klima sofort Start Button gedrückt");
+  save(core, p);
+  blockOn(core.sequenzManager().loadClientAutoProfileAuswertungAusfuehrung(p));
+}
+
+void setChargeProgram(AutoProfile& p, LadeProgrammArt kind, std::optional<DateTime> at,
+                      std::optional<int> x, bool repeat) {
+  auto& lk = p.ladeKlimaKonfig;
+  lk.ladeProgrammArt = kind;
+  if (at) lk.ladenDatumZeit = *at;
+  lk.wiederholungLadeprogramm = repeat;
+  if (x) p.config.beendenXAm = *x;
+}
+
+void setClimateProgram(LadeKlimaKonfig& lk, KlimaProgramm kind, std::optional<DateTime> at,
+                       std::optional<int> starts) {
+  lk.klimaProgramm = kind;
+  if (kind != KlimaProgramm::Kein_Programm) {
+    lk.wiederholungKlimaprogramm = kind == KlimaProgramm::Wiederholung;
+    if (at) lk.klimaDatumZeit = *at;
+  }
+  if (starts) lk.anzahlKlimaAufrufe = *starts;
+}
+
+int chargeCommand(Core& core, const Options& o) {
+  const bool start = kind(o, {"start", "stop"}) == "start";
+  noMoreWords(o, 1);
+  const auto p = car(core, o);
+  core.state().client = Programmart::PC;
+  const auto before = p->logging.verbindungen;
+  pressChargeButton(core, p, start);
   blockOn(core.sequenzManager().ablauf(p));
   printLines(neueZeilen(before, p->logging.verbindungen));
   return 0;
@@ -243,11 +273,8 @@ int climateCommand(Core& core, const Options& o) {
   const auto p = car(core, o);
   core.state().client = Programmart::PC;
   const auto before = p->logging.verbindungen;
-  p->ladeKlimaKonfig.klimaSofortStarten = true;
-  p->logging.insertElement("Klima sofort Start Button gedrückt");
-  save(core, p);
   if (p->config.proxyBenutzen) progress("Das Auto wird vom Proxy-Server bedient; er startet.");
-  blockOn(core.sequenzManager().loadClientAutoProfileAuswertungAusfuehrung(p));
+  pressClimateButton(core, p);
   printLines(neueZeilen(before, p->logging.verbindungen));
   return 0;
 }
@@ -290,11 +317,8 @@ int programCommand(Core& core, const Options& o) {
   }
   const auto p = car(core, o);
 
-  auto& lk = p->ladeKlimaKonfig;
-  lk.ladeProgrammArt = kinds.at(k);
-  if (at) lk.ladenDatumZeit = *at;
-  lk.wiederholungLadeprogramm = o.flag("repeat");
-  if (x) p->config.beendenXAm = *x;
+  const auto& lk = p->ladeKlimaKonfig;
+  setChargeProgram(*p, kinds.at(k), at, x, o.flag("repeat"));
   save(core, p);
 
   static const std::map<LadeProgrammArt, std::string> texts = {
@@ -328,14 +352,10 @@ int climateProgramCommand(Core& core, const Options& o) {
   const auto p = car(core, o);
 
   auto& lk = p->ladeKlimaKonfig;
-  if (k == "none") {
-    lk.klimaProgramm = KlimaProgramm::Kein_Programm;
-  } else {
-    lk.klimaProgramm = k == "daily" ? KlimaProgramm::Wiederholung : KlimaProgramm::Einmalig;
-    lk.wiederholungKlimaprogramm = k == "daily";
-    lk.klimaDatumZeit = *at;
-  }
-  if (starts) lk.anzahlKlimaAufrufe = *starts;
+  const KlimaProgramm chosen = k == "none"    ? KlimaProgramm::Kein_Programm
+                               : k == "daily" ? KlimaProgramm::Wiederholung
+                                              : KlimaProgramm::Einmalig;
+  setClimateProgram(lk, chosen, at, starts);
   save(core, p);
 
   static const std::map<KlimaProgramm, std::string> texts = {

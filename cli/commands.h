@@ -21,6 +21,17 @@ std::shared_ptr<AutoProfile> chosenCar(const Globals& state, const Options& o);
 // else tomorrow); "YYYY-MM-DD HH:MM" is that local time. Nothing for anything else.
 std::optional<DateTime> naechsteZeit(const std::string& text, DateTime now);
 
+// The home screen's charge buttons as the command line and the simulation press them: the
+// request, its log line and the save; the next pass acts on it.
+void pressChargeButton(Core& core, const std::shared_ptr<AutoProfile>& p, bool start);
+// "Sofort Starten": the request, its log line, the save, and the car's evaluation at once.
+void pressClimateButton(Core& core, const std::shared_ptr<AutoProfile>& p);
+// The charge and climate programs as the program forms set them (nothing is saved).
+void setChargeProgram(AutoProfile& p, LadeProgrammArt kind, std::optional<DateTime> at,
+                      std::optional<int> x, bool repeat);
+void setClimateProgram(LadeKlimaKonfig& lk, KlimaProgramm kind, std::optional<DateTime> at,
+                       std::optional<int> starts);
+
 // Commands that act on the started core.
 int runCommand(Core& core, const Options& o);             // run
 int chargeCommand(Core& core, const Options& o);          // charge start|stop --car ID

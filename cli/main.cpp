@@ -53,9 +53,15 @@ commands:
   climate-program none|once TIME|daily TIME [--starts 1-3] --car ID
                                     the climate program
   simulate [--hours H] [--start-level P] [--limit P] [--power KW] [--plugged-at HH:MM]
-           [--program KIND[@HH:MM]] [--x P] [--repeat] [--zyklus MIN] [--json]
-                                    the real cycle against a simulated car on virtual time;
-                                    prints a timeline and the figures of the night
+           [--program KIND[@HH:MM]] [--x P] [--repeat] [--zyklus MIN] [--script FILE] [--json]
+                                    the real cycle against a simulated car on virtual time,
+                                    from 18:00 today; prints a timeline and the figures of
+                                    the night. A script has one timed event a line:
+                                    [+DAYS] HH:MM plug LEVEL | unplug | drive KM |
+                                    charge start|stop | climate start | refresh | limit P |
+                                    program none|start-at T|finish-by T|finish-by-x T X [repeat] |
+                                    climate-program none|once T|daily T STARTS |
+                                    faulty-full on|off | fault 429|500|503|not-json|stall on|off
 
 global options:
   --data-dir DIR    data folder (default: the documents folder + voltaro_db)
@@ -80,7 +86,7 @@ const std::map<std::string, std::set<std::string>> kValueOptions = {
     {"program", {"car", "x"}},
     {"climate-program", {"car", "starts"}},
     {"simulate",
-     {"hours", "start-level", "limit", "power", "plugged-at", "program", "zyklus", "x"}},
+     {"hours", "start-level", "limit", "power", "plugged-at", "program", "zyklus", "x", "script"}},
 };
 const std::map<std::string, std::set<std::string>> kFlagOptions = {
     {"profiles", {"json"}}, {"status", {"json"}},    {"log", {"proxy"}},

@@ -358,5 +358,50 @@ TEST_F(CliTest, RunEchoesTheLogAndStopsCleanlyOnSigterm) {
       << "the minute's run ended with its save";
 }
 
+// One night of the real automation on virtual time: the charge stops within a point of the
+// limit at a fast and a slow charger, within the read budget.
+TEST_F(CliTest, SimulatedNightStopsAtTheLimitAtEitherPower) {
+  for (const char* power : {"7.4", "2.3"}) {
+    const CliRun r = cli(std::string("simulate --power ") + power + " --limit 80 --hours 5 --json");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json night = Json::parse(r.out);
+    EXPECT_GE(night["finalLevel"].get<double>(), 80.0) << power;
+    EXPECT_LE(night["overshoot"].get<double>(), 1.0) << power;
+    EXPECT_LE(night["maxReadsIn720s"].get<int>(), 5) << power;
+    EXPECT_EQ(
+        night["contacts"].get<int>(),
+        night["reads"].get<int>() + night["commands"].get<int>() + night["signIns"].get<int>());
+    EXPECT_EQ(night["commandsSent"], night["commands"]);
+  }
+}
+
+// The README's scripted night runs as shown there.
+TEST_F(CliTest, TheReadmeScriptPlaysItsWorkingDay) {
+  const CliRun r = cli("simulate --json --script " + std::string(VOLTARO_SOURCE_DIR) +
+                       "/docs/examples/working-day.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json night = Json::parse(r.out);
+  std::vector<std::string> seen;
+  for (const auto& m : night["timeline"]) {
+    const std::string what = m["what"];
+    const std::string hhmm = m["at"].get<std::string>().substr(11, 5);
+    if (what != "read") seen.push_back(hhmm + " " + what);
+  }
+  EXPECT_THAT(seen,
+              ::testing::IsSupersetOf({"18:00 unplugged", "18:30 plugged", "01:00 resume sent",
+                                       "06:45 climate sent", "07:30 unplugged"}));
+  EXPECT_THAT(seen, ::testing::Contains(::testing::EndsWith("limit reached")));
+  EXPECT_LE(night["overshoot"].get<double>(), 1.0);
+  EXPECT_LE(night["maxReadsIn720s"].get<int>(), 5);
+}
+
+TEST_F(CliTest, ABadScriptLineStopsTheSimulationBeforeItRuns) {
+  std::ofstream(work / "bad.txt") << "18:30 plug 35\n19:00 fly\n";
+  const CliRun r = cli("simulate --script " + (work / "bad.txt").string());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_THAT(errors(r.err), ElementsAre(HasSubstr("line 2: unknown action fly"))) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
 }  // namespace
 }  // namespace voltaro
