@@ -100,10 +100,6 @@ std::vector<std::string> neueZeilen(const std::vector<std::string>& before,
   return {std::make_reverse_iterator(now.begin() + static_cast<std::ptrdiff_t>(added)), now.rend()};
 }
 
-void save(Core& core, const std::shared_ptr<AutoProfile>& p) {
-  blockOn(core.repository().saveAutoProfile(p));
-}
-
 void printLines(const std::vector<std::string>& lines) {
   for (const auto& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
@@ -152,6 +148,11 @@ QCoro::Task<> shutDown(MinuteScheduler& scheduler, LogEcho& echo) {
 }
 
 }  // namespace
+
+void saveCar(Core& core, const std::shared_ptr<AutoProfile>& p) {
+  const Result saved = blockOn(core.repository().trySaveAutoProfile(p));
+  if (!saved.success) throw std::runtime_error(saved.error.value_or("not saved"));
+}
 
 std::optional<DateTime> naechsteZeit(const std::string& text, DateTime now) {
   static const std::regex uhrzeit(R"((\d{1,2}):(\d{2}))");
@@ -231,7 +232,7 @@ int chargeCommand(Core& core, const Options& o) {
     lk.stop = true;
     p->logging.insertElement("Stopp-Button gedrückt");
   }
-  save(core, p);
+  saveCar(core, p);
   blockOn(core.sequenzManager().ablauf(p));
   printLines(neueZeilen(before, p->logging.verbindungen));
   return 0;
@@ -245,11 +246,15 @@ int climateCommand(Core& core, const Options& o) {
   const auto before = p->logging.verbindungen;
   p->ladeKlimaKonfig.klimaSofortStarten = true;
   p->logging.insertElement("Klima sofort Start Button gedrückt");
-  save(core, p);
+  saveCar(core, p);
   if (p->config.proxyBenutzen) progress("Das Auto wird vom Proxy-Server bedient; er startet.");
   blockOn(core.sequenzManager().loadClientAutoProfileAuswertungAusfuehrung(p));
-  printLines(neueZeilen(before, p->logging.verbindungen));
-  return 0;
+  const auto lines = neueZeilen(before, p->logging.verbindungen);
+  printLines(lines);
+  const bool refused = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.ends_with(" Klima Start Fehler");
+  });
+  return refused ? 1 : 0;
 }
 
 int limitCommand(Core& core, const Options& o) {
@@ -264,7 +269,7 @@ int limitCommand(Core& core, const Options& o) {
     throw UsageError("limit: " + o.positional.front() + " ist keine der Vorgaben " + list);
   }
   p->config.ladebegrenzung = *percent;
-  save(core, p);
+  saveCar(core, p);
   std::cout << "Ladebegrenzung: " << *percent << " %" << std::endl;
   return 0;
 }
@@ -295,7 +300,7 @@ int programCommand(Core& core, const Options& o) {
   if (at) lk.ladenDatumZeit = *at;
   lk.wiederholungLadeprogramm = o.flag("repeat");
   if (x) p->config.beendenXAm = *x;
-  save(core, p);
+  saveCar(core, p);
 
   static const std::map<LadeProgrammArt, std::string> texts = {
       {LadeProgrammArt::Kein_Programm, "Kein Programm"},
@@ -336,7 +341,7 @@ int climateProgramCommand(Core& core, const Options& o) {
     lk.klimaDatumZeit = *at;
   }
   if (starts) lk.anzahlKlimaAufrufe = *starts;
-  save(core, p);
+  saveCar(core, p);
 
   static const std::map<KlimaProgramm, std::string> texts = {
       {KlimaProgramm::Kein_Programm, "Kein Programm"},

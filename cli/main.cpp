@@ -238,16 +238,17 @@ int login(Core& core, const Options& o, std::shared_ptr<AutoProfile> car) {
   const std::string result = blockOn(form.signInTest());
   std::cout << (result == "ok" ? "Alles ok" : result) << std::endl;
   progress("Speichere Anmeldedaten unter " + form.copy.vin + " ...");
-  blockOn(form.leave(core.repository()));
+  if (!blockOn(form.leave(core.repository()))) {
+    throw std::runtime_error("Anmeldedaten nicht gespeichert");
+  }
   return result == "ok" ? 0 : 1;
 }
 
 int addCar(Core& core) {
   auto profile = AutoProfile::createShared();
   core.state().autoProfiles.push_back(profile);
-  auto& repository = core.repository();
-  blockOn(repository.saveAutoProfile(profile));
-  blockOn(repository.loadAllClientAutoProfile());
+  saveCar(core, profile);
+  blockOn(core.repository().loadAllClientAutoProfile());
   std::cout << "Auto " << profile->id << " angelegt; Anmeldedaten mit 'voltaro-cli login --car "
             << profile->id << " ...'" << std::endl;
   return 0;
