@@ -101,10 +101,6 @@ std::vector<std::string> neueZeilen(const std::vector<std::string>& before,
   return {std::make_reverse_iterator(now.begin() + static_cast<std::ptrdiff_t>(added)), now.rend()};
 }
 
-void save(Core& core, const std::shared_ptr<AutoProfile>& p) {
-  blockOn(core.repository().saveAutoProfile(p));
-}
-
 void printLines(const std::vector<std::string>& lines) {
   for (const auto& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
@@ -153,6 +149,11 @@ QCoro::Task<> shutDown(MinuteScheduler& scheduler, LogEcho& echo) {
 }
 
 }  // namespace
+
+void saveCar(Core& core, const std::shared_ptr<AutoProfile>& p) {
+  const Result saved = blockOn(core.repository().trySaveAutoProfile(p));
+  if (!saved.success) throw std::runtime_error(saved.error.value_or("not saved"));
+}
 
 std::optional<DateTime> naechsteZeit(const std::string& text, DateTime now) {
   static const std::regex uhrzeit(R"((\d{1,2}):(\d{2}))");
@@ -226,13 +227,13 @@ void pressChargeButton(Core& core, const std::shared_ptr<AutoProfile>& p, bool s
     requestChargeStop(lk);
     p->logging.insertElement("Stopp-Button gedrückt");
   }
-  save(core, p);
+  saveCar(core, p);
 }
 
 void pressClimateButton(Core& core, const std::shared_ptr<AutoProfile>& p) {
   p->ladeKlimaKonfig.klimaSofortStarten = true;
   p->logging.insertElement("Klima sofort Start Button gedrückt");
-  save(core, p);
+  saveCar(core, p);
   blockOn(core.sequenzManager().loadClientAutoProfileAuswertungAusfuehrung(p));
 }
 
@@ -275,8 +276,12 @@ int climateCommand(Core& core, const Options& o) {
   const auto before = p->logging.verbindungen;
   if (p->config.proxyBenutzen) progress("Das Auto wird vom Proxy-Server bedient; er startet.");
   pressClimateButton(core, p);
-  printLines(neueZeilen(before, p->logging.verbindungen));
-  return 0;
+  const auto lines = neueZeilen(before, p->logging.verbindungen);
+  printLines(lines);
+  const bool refused = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.ends_with(" Klima Start Fehler");
+  });
+  return refused ? 1 : 0;
 }
 
 int limitCommand(Core& core, const Options& o) {
@@ -291,7 +296,7 @@ int limitCommand(Core& core, const Options& o) {
     throw UsageError("limit: " + o.positional.front() + " ist keine der Vorgaben " + list);
   }
   p->config.ladebegrenzung = *percent;
-  save(core, p);
+  saveCar(core, p);
   std::cout << "Ladebegrenzung: " << *percent << " %" << std::endl;
   return 0;
 }
@@ -319,7 +324,7 @@ int programCommand(Core& core, const Options& o) {
 
   const auto& lk = p->ladeKlimaKonfig;
   setChargeProgram(*p, kinds.at(k), at, x, o.flag("repeat"));
-  save(core, p);
+  saveCar(core, p);
 
   static const std::map<LadeProgrammArt, std::string> texts = {
       {LadeProgrammArt::Kein_Programm, "Kein Programm"},
@@ -356,7 +361,7 @@ int climateProgramCommand(Core& core, const Options& o) {
                                : k == "daily" ? KlimaProgramm::Wiederholung
                                               : KlimaProgramm::Einmalig;
   setClimateProgram(lk, chosen, at, starts);
-  save(core, p);
+  saveCar(core, p);
 
   static const std::map<KlimaProgramm, std::string> texts = {
       {KlimaProgramm::Kein_Programm, "Kein Programm"},

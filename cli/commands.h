@@ -17,6 +17,9 @@ void progress(const std::string& line);
 // The car named by --car, or the shown car without it; UsageError for an unknown id.
 std::shared_ptr<AutoProfile> chosenCar(const Globals& state, const Options& o);
 
+// Saves the car; throws std::runtime_error with the store's reason when it was not stored.
+void saveCar(Core& core, const std::shared_ptr<AutoProfile>& p);
+
 // A program time: "HH:MM" is the next such local time after `now` (today while still ahead,
 // else tomorrow); "YYYY-MM-DD HH:MM" is that local time. Nothing for anything else.
 std::optional<DateTime> naechsteZeit(const std::string& text, DateTime now);

@@ -61,7 +61,9 @@ commands:
                                     charge start|stop | climate start | refresh | limit P |
                                     program none|start-at T|finish-by T|finish-by-x T X [repeat] |
                                     climate-program none|once T|daily T STARTS |
-                                    faulty-full on|off | fault 429|500|503|not-json|stall on|off
+                                    faulty-full on|off | fault KIND on|off, with KIND one of
+                                    429, 500, 503, not-json, stall, redirect, trickle,
+                                    cut-after-headers, empty-error, no-charset, wrong-shape
 
 global options:
   --data-dir DIR    data folder (default: the documents folder + voltaro_db)
@@ -244,16 +246,17 @@ int login(Core& core, const Options& o, std::shared_ptr<AutoProfile> car) {
   const std::string result = blockOn(form.signInTest());
   std::cout << (result == "ok" ? "Alles ok" : result) << std::endl;
   progress("Speichere Anmeldedaten unter " + form.copy.vin + " ...");
-  blockOn(form.leave(core.repository()));
+  if (!blockOn(form.leave(core.repository()))) {
+    throw std::runtime_error("Anmeldedaten nicht gespeichert");
+  }
   return result == "ok" ? 0 : 1;
 }
 
 int addCar(Core& core) {
   auto profile = AutoProfile::createShared();
   core.state().autoProfiles.push_back(profile);
-  auto& repository = core.repository();
-  blockOn(repository.saveAutoProfile(profile));
-  blockOn(repository.loadAllClientAutoProfile());
+  saveCar(core, profile);
+  blockOn(core.repository().loadAllClientAutoProfile());
   std::cout << "Auto " << profile->id << " angelegt; Anmeldedaten mit 'voltaro-cli login --car "
             << profile->id << " ...'" << std::endl;
   return 0;

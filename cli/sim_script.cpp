@@ -199,7 +199,10 @@ ScriptEvent readLine(const std::string& line, DateTime start) {
 }  // namespace
 
 const std::vector<std::string>& scriptFaultKinds() {
-  static const std::vector<std::string> kinds = {"429", "500", "503", "not-json", "stall"};
+  static const std::vector<std::string> kinds = {
+      "429",         "500",        "503",      "http-status",
+      "not-json",    "stall",      "redirect", "cut-after-headers",
+      "empty-error", "no-charset", "trickle",  "wrong-shape"};
   return kinds;
 }
 

@@ -41,8 +41,9 @@ struct ScriptEvent {
   std::optional<int> climateStarts;     // climate-program daily ... STARTS
 };
 
-// The fault kinds a script may switch on: "429", "500", "503" (that status with an HTML page),
-// "not-json", "stall".
+// The fault kinds a script may switch on: "429", "500", "503" (that status with an HTML page)
+// and the simulated cloud's named kinds with their defaults ("http-status" is a 503, "stall"
+// lasts until switched off, "redirect" goes to another origin, "wrong-shape" answers []).
 const std::vector<std::string>& scriptFaultKinds();
 
 // Reads a script: one event per line, "HH:MM ACTION ..." on the day the simulation starts or

@@ -338,10 +338,8 @@ class Night {
           Route::Location, Route::HvacStatus, Route::ChargePauseResume, Route::HvacStart}) {
       if (!on) {
         cloud_.clearFault(r);
-      } else if (kind == "not-json") {
-        cloud_.setFault(r, sim::Fault::notJson());
-      } else if (kind == "stall") {
-        cloud_.setFault(r, sim::Fault::stall());
+      } else if (const auto named = sim::faultKindFromName(kind)) {
+        cloud_.setFault(r, sim::Fault::ofKind(*named));
       } else {
         cloud_.setFault(r, sim::Fault::httpStatus(std::stoi(kind)));
       }

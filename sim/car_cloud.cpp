@@ -213,6 +213,12 @@ bool isIdentityKey(const std::string& key) {
                      [&](const char* c) { return CarCloud::identityApiKey(c) == key; });
 }
 
+// The identity key an account of `country` signs in with: its country's, else that of "DE".
+std::string identityKeyOfCountry(const std::string& country) {
+  const bool own = std::find(kCountries.begin(), kCountries.end(), country) != kCountries.end();
+  return CarCloud::identityApiKey(own ? country : "DE");
+}
+
 // Whether a text is a number such as "21" or "20.5".
 bool isNumberText(const std::string& text) {
   double value = 0;
@@ -228,6 +234,7 @@ struct CarCloud::Impl {
     std::string password;
     std::string personId;
     std::string accountId;
+    std::string country;
     std::vector<std::string> vins;
   };
   struct LoginToken {
@@ -339,6 +346,9 @@ Reply CarCloud::Impl::login(const std::map<std::string, std::string>& form, Date
     return identityError(400, 400093, "Invalid ApiKey parameter", t, callId);
   }
   const AccountData* account = accountByEmail(formValue(form, "loginId"));
+  if (account && identityKeyOfCountry(account->country) != apiKey) {
+    return identityError(400, 400093, "Invalid ApiKey parameter", t, callId);
+  }
   if (!account || account->password != formValue(form, "password")) {
     return identityError(403, 403042, "Invalid LoginID", t, callId);
   }
@@ -435,10 +445,14 @@ Reply CarCloud::Impl::vehicle(const Target& target, const httplib::Request& req,
   const std::string& person = token->second.personId;
   const std::string country = req.get_param_value("country");
   if (country.empty()) return apiError(400, "the parameter country is missing");
+  const AccountData* own = accountWhere(&AccountData::personId, person);
+  if (lowerAscii(country) != lowerAscii(own->country)) {
+    return apiError(400, "the parameter country does not match the account: " + country);
+  }
 
   if (target.route == Route::Persons) {
     if (target.personId != person) return apiError(403, "not the person of the id token");
-    const AccountData* account = accountWhere(&AccountData::personId, person);
+    const AccountData* account = own;
     Json entry = Json::object();
     entry["accountId"] = account->accountId;
     entry["accountType"] = "MYDACIA";
@@ -625,10 +639,11 @@ ServiceSettings CarCloud::settings() const {
   return s;
 }
 
-CarCloud::Account CarCloud::addAccount(const std::string& email, const std::string& password) {
+CarCloud::Account CarCloud::addAccount(const std::string& email, const std::string& password,
+                                       const std::string& country) {
   std::lock_guard lock(impl_->mutex);
   if (impl_->accountByEmail(email)) throw std::invalid_argument("account exists: " + email);
-  Impl::AccountData data{lowerAscii(email), password, impl_->uuid(), impl_->uuid(), {}};
+  Impl::AccountData data{lowerAscii(email), password, impl_->uuid(), impl_->uuid(), country, {}};
   impl_->accounts.push_back(data);
   return {email, data.personId, data.accountId};
 }
@@ -719,6 +734,10 @@ std::vector<ReceivedCommand> CarCloud::commands(const std::string& vin) const {
 
 void CarCloud::setFault(Route route, Fault fault) {
   setFaultAt(static_cast<int>(route), std::move(fault));
+}
+
+void CarCloud::setFaultForAll(Fault fault) {
+  setFaultAt(kAllRoutes, std::move(fault));
 }
 
 void CarCloud::clearFault(Route route) {

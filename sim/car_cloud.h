@@ -75,13 +75,17 @@ class CarCloud : public SimServer {
   static std::string identityApiKey(const std::string& country);
   static std::string vehicleApiKey();
 
-  // Accounts and cars. Each login (e-mail) has one person with one vehicle-API account.
+  // Accounts and cars. Each login (e-mail) has one person with one vehicle-API account in a
+  // country. The identity service takes only the key of the account's country (that of "DE"
+  // for a country without a key of its own) and answers any other one as an unknown key; the
+  // vehicle API takes only the account's country (in any case) as its country parameter.
   struct Account {
     std::string email;
     std::string personId;
     std::string accountId;
   };
-  Account addAccount(const std::string& email, const std::string& password);
+  Account addAccount(const std::string& email, const std::string& password,
+                     const std::string& country = "DE");
   void addCar(const std::string& email, const std::string& vin, double levelPercent = 50.0,
               bool plugged = false);
 
@@ -102,6 +106,7 @@ class CarCloud : public SimServer {
   // A fault replaces the route's previous one; changing or clearing it releases the requests
   // stalled on it.
   void setFault(Route route, Fault fault);
+  void setFaultForAll(Fault fault);
   void clearFault(Route route);
 
   // When the cars' batteries were read: one read per contact of a fetching pass.

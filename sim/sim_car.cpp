@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace voltaro::sim {
 
@@ -15,6 +16,17 @@ std::string isoUtcSeconds(DateTime t) {
   char text[40];
   std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ",
                 static_cast<long long>(f.year), f.month, f.day, f.hour, f.minute, f.second);
+  return text;
+}
+
+std::string isoOffsetSeconds(DateTime t, int offsetMinutes) {
+  const auto f =
+      DateTime(t.microsSinceEpoch() + offsetMinutes * DateTime::kMicrosPerMinute, true).fields();
+  const int offset = std::abs(offsetMinutes);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
+                static_cast<long long>(f.year), f.month, f.day, f.hour, f.minute, f.second,
+                offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
   return text;
 }
 
@@ -87,14 +99,22 @@ void SimCar::setPosition(double latitude, double longitude, std::optional<std::s
   positionTime_ = now;
 }
 
+// As the vehicle API answers: the time with the car's own offset, the capacity and the
+// temperature besides, and no remaining time when the car has no estimate.
 Json SimCar::batteryAttributes(DateTime now) const {
   Json a = Json::object();
-  a["timestamp"] = isoUtcSeconds(now);
+  a["timestamp"] = isoOffsetSeconds(now, kTimestampOffsetMinutes);
   a["batteryLevel"] = charging() && reportsFullWhileCharging_ ? 100 : static_cast<int>(level_);
+  a["batteryTemperature"] = 20;
   a["batteryAutonomy"] = static_cast<int>(level_ * 2.4);
+  a["batteryCapacity"] = 0;
   a["plugStatus"] = reportedPlugStatus();
   a["chargingStatus"] = charging() ? 1.0 : 0.0;
-  a["chargingRemainingTime"] = forcedRemaining_.value_or(remainingMinutes());
+  if (forcedRemaining_) {
+    a["chargingRemainingTime"] = *forcedRemaining_;
+  } else if (const int remaining = remainingMinutes(); remaining > 0) {
+    a["chargingRemainingTime"] = remaining;
+  }
   return a;
 }
 
@@ -109,7 +129,7 @@ Json SimCar::locationAttributes() const {
   a["gpsLatitude"] = latitude_;
   a["gpsLongitude"] = longitude_;
   a["lastUpdateTime"] = isoUtcSeconds(positionTime_);
-  if (direction_) a["gpsDirection"] = *direction_;
+  a["gpsDirection"] = direction_ ? Json(*direction_) : Json(nullptr);
   return a;
 }
 

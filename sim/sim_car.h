@@ -17,6 +17,8 @@ class SimCar {
   static constexpr double kCapacityKwh = 26.8;
   static constexpr double kDefaultPowerKw = 7.4;
   static constexpr std::chrono::minutes kDefaultClimateRun{15};
+  // The offset the battery's time stamp is written with, as the car writes it.
+  static constexpr int kTimestampOffsetMinutes = 60;
 
   SimCar(std::string vin, double levelPercent, bool plugged, DateTime now);
 
@@ -91,5 +93,7 @@ class SimCar {
 
 // ISO 8601 in UTC with whole seconds, as the vehicle API writes its times: 2026-12-16T04:00:00Z.
 std::string isoUtcSeconds(DateTime t);
+// The same instant as wall-clock time at `offsetMinutes` from UTC: 2026-12-16T05:00:00+01:00.
+std::string isoOffsetSeconds(DateTime t, int offsetMinutes);
 
 }  // namespace voltaro::sim

@@ -89,31 +89,79 @@ std::string reasonPhrase(int status) {
   return it == kReasons.end() ? "Error" : it->second;
 }
 
-Fault Fault::httpStatus(int status) {
-  Fault f;
-  f.kind = Kind::HttpStatus;
-  f.status = status;
+namespace {
+
+// A fault of `kind` with one of its fields set.
+template <class T, class V>
+Fault faultWith(Fault::Kind kind, T Fault::*field, V value) {
+  Fault f = Fault::ofKind(kind);
+  f.*field = std::move(value);
   return f;
+}
+
+// The names of the fault kinds, in the order of the enumeration.
+constexpr std::string_view kFaultNames[] = {
+    "http-status",       "not-json",    "missing-attribute", "stall",   "redirect",
+    "cut-after-headers", "empty-error", "no-charset",        "trickle", "wrong-shape",
+};
+
+}  // namespace
+
+Fault Fault::ofKind(Kind kind) {
+  Fault f;
+  f.kind = kind;
+  return f;
+}
+
+Fault Fault::httpStatus(int status) {
+  return faultWith(Kind::HttpStatus, &Fault::status, status);
 }
 
 Fault Fault::notJson() {
-  Fault f;
-  f.kind = Kind::NotJson;
-  return f;
+  return ofKind(Kind::NotJson);
 }
 
 Fault Fault::missingAttribute(std::string attribute) {
-  Fault f;
-  f.kind = Kind::MissingAttribute;
-  f.attribute = std::move(attribute);
-  return f;
+  return faultWith(Kind::MissingAttribute, &Fault::attribute, std::move(attribute));
 }
 
 Fault Fault::stall(std::chrono::seconds seconds) {
-  Fault f;
-  f.kind = Kind::Stall;
-  f.stallFor = seconds;
-  return f;
+  return faultWith(Kind::Stall, &Fault::stallFor, seconds);
+}
+
+Fault Fault::redirect(std::string location) {
+  return faultWith(Kind::Redirect, &Fault::location, std::move(location));
+}
+
+Fault Fault::cutAfterHeaders() {
+  return ofKind(Kind::CutAfterHeaders);
+}
+
+Fault Fault::emptyError(int status) {
+  return faultWith(Kind::EmptyError, &Fault::status, status);
+}
+
+Fault Fault::noCharset() {
+  return ofKind(Kind::NoCharset);
+}
+
+Fault Fault::trickle(std::chrono::milliseconds every) {
+  return faultWith(Kind::Trickle, &Fault::trickleEvery, every);
+}
+
+Fault Fault::wrongShape(Json shape) {
+  return faultWith(Kind::WrongShape, &Fault::shape, std::move(shape));
+}
+
+std::string_view faultKindName(Fault::Kind kind) {
+  return kFaultNames[static_cast<size_t>(kind)];
+}
+
+std::optional<Fault::Kind> faultKindFromName(std::string_view name) {
+  for (size_t i = 0; i < std::size(kFaultNames); ++i) {
+    if (kFaultNames[i] == name) return static_cast<Fault::Kind>(i);
+  }
+  return std::nullopt;
 }
 
 Fault Fault::times(int requests) const {
@@ -159,6 +207,8 @@ struct SimServer::Core {
   void stop();
   std::optional<std::pair<int, Fault>> takeFault(std::optional<int> route, const std::string& path);
   bool stall(int key, std::chrono::seconds seconds);
+  // Waits `pause` unless the server stops first; false when it stops.
+  bool pauseUnlessStopping(std::chrono::milliseconds pause);
   void changeFaults(const std::function<void()>& change);
 };
 
@@ -253,6 +303,11 @@ bool SimServer::Core::stall(int key, std::chrono::seconds seconds) {
   return !stopping;
 }
 
+bool SimServer::Core::pauseUnlessStopping(std::chrono::milliseconds pause) {
+  std::unique_lock lock(mutex);
+  return !stallReleased.wait_for(lock, pause, [&] { return stopping; });
+}
+
 void SimServer::Core::changeFaults(const std::function<void()>& change) {
   {
     std::lock_guard lock(mutex);
@@ -296,31 +351,75 @@ void SimServer::handle(const httplib::Request& req, httplib::Response& res) {
   if (fault && fault->kind == Fault::Kind::Stall && !core_->stall(taken->first, fault->stallFor)) {
     fault = Fault::httpStatus(503);
   }
-  if (fault && fault->kind == Fault::Kind::HttpStatus) {
-    res.status = fault->status;
-    res.reason = reasonPhrase(fault->status);
-    res.set_content(htmlErrorPage(fault->status, core_->style.errorNote),
-                    "text/html; charset=utf-8");
-    return;
-  }
-  if (fault && fault->kind == Fault::Kind::NotJson) {
-    res.status = 200;
-    res.set_content(core_->style.notJsonPage, "text/html; charset=utf-8");
-    return;
-  }
+  if (fault && answerInsteadOfRoute(*fault, req, res)) return;
 
   Reply reply = routed.answer();
   if (fault && fault->kind == Fault::Kind::MissingAttribute && reply.body &&
       reply.body->is_object()) {
     dropAttribute(*reply.body, fault->attribute);
   }
+  deliver(reply, fault, res);
+}
+
+bool SimServer::answerInsteadOfRoute(const Fault& fault, const httplib::Request& req,
+                                     httplib::Response& res) const {
+  switch (fault.kind) {
+    case Fault::Kind::HttpStatus:
+      res.status = fault.status;
+      res.reason = reasonPhrase(fault.status);
+      res.set_content(htmlErrorPage(fault.status, core_->style.errorNote),
+                      "text/html; charset=utf-8");
+      return true;
+    case Fault::Kind::EmptyError:
+      res.status = fault.status;
+      res.reason = reasonPhrase(fault.status);
+      return true;
+    case Fault::Kind::NotJson:
+      res.status = 200;
+      res.set_content(core_->style.notJsonPage, "text/html; charset=utf-8");
+      return true;
+    case Fault::Kind::WrongShape:
+      res.status = 200;
+      res.set_content(jsonText(fault.shape), "application/json; charset=utf-8");
+      return true;
+    case Fault::Kind::Redirect:
+      res.status = 307;
+      res.reason = "Temporary Redirect";
+      res.set_header("Location", fault.location.empty()
+                                     ? "http://localhost:" + std::to_string(port()) + req.target
+                                     : fault.location);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SimServer::deliver(const Reply& reply, const std::optional<Fault>& fault,
+                        httplib::Response& res) const {
+  const std::optional<Fault::Kind> kind = fault ? std::optional(fault->kind) : std::nullopt;
   res.status = reply.status;
   res.reason = reasonPhrase(reply.status);
-  if (reply.body) {
-    res.set_content(jsonText(*reply.body), "application/json; charset=utf-8");
-  } else if (!reply.mediaType.empty()) {
-    res.set_content(reply.bytes, reply.mediaType);
+  std::string body = reply.body ? jsonText(*reply.body) : reply.bytes;
+  std::string type = reply.body ? "application/json; charset=utf-8" : reply.mediaType;
+  if (type.empty()) return;
+  if (reply.body && kind == Fault::Kind::NoCharset) type = "application/json";
+  if (kind == Fault::Kind::CutAfterHeaders) {
+    // The headers promise the whole body; half of it comes, then the connection ends.
+    res.set_content_provider(body.size(), type, [body](size_t, size_t, httplib::DataSink& sink) {
+      sink.write(body.data(), body.size() / 2);
+      return false;
+    });
+    return;
   }
+  if (kind == Fault::Kind::Trickle) {
+    const auto every = fault->trickleEvery;
+    res.set_content_provider(
+        body.size(), type, [this, body, every](size_t offset, size_t, httplib::DataSink& sink) {
+          return core_->pauseUnlessStopping(every) && sink.write(body.data() + offset, 1);
+        });
+    return;
+  }
+  res.set_content(body, type);
 }
 
 void SimServer::dropAttribute(Json& body, const std::string& attribute) const {

@@ -27,14 +27,26 @@ struct Fault {
     NotJson,           // 200 with a body that is not JSON
     MissingAttribute,  // the normal answer without one attribute
     Stall,             // waits before giving the normal answer
+    Redirect,          // 307 to another origin ("http://localhost:PORT" and the same target)
+    CutAfterHeaders,   // the normal status and headers, half the body, then the connection ends
+    EmptyError,        // the status code with an empty body
+    NoCharset,         // the normal answer as "application/json" without a charset
+    Trickle,           // the normal answer, one byte at a time with a pause between bytes
+    WrongShape,        // 200 with valid JSON of the wrong shape (`shape`, [] by default)
   };
 
   Kind kind = Kind::HttpStatus;
-  int status = 503;
+  int status = 503;  // HttpStatus, EmptyError
   // The key taken out of the answer (each simulator says where it looks for it).
   std::string attribute;
   // Real seconds a stall lasts; zero stalls until the fault is cleared or the server stops.
   std::chrono::seconds stallFor{0};
+  // Real time between two bytes of a trickled answer.
+  std::chrono::milliseconds trickleEvery{100};
+  // Where a redirect points; empty: the same target at "http://localhost:PORT".
+  std::string location;
+  // The body of a WrongShape answer.
+  Json shape = Json::array();
   // Requests still affected; none means until cleared.
   std::optional<int> remaining;
   // Only requests whose path starts with this (e.g. "/lb" for login host 1); empty: all.
@@ -44,10 +56,25 @@ struct Fault {
   static Fault notJson();
   static Fault missingAttribute(std::string attribute);
   static Fault stall(std::chrono::seconds seconds = std::chrono::seconds(0));
+  static Fault redirect(std::string location = {});
+  static Fault cutAfterHeaders();
+  static Fault emptyError(int status);
+  static Fault noCharset();
+  static Fault trickle(std::chrono::milliseconds every = std::chrono::milliseconds(100));
+  static Fault wrongShape(Json shape = Json::array());
+  // A fault of `kind` with the defaults above (503, no attribute, a stall until cleared).
+  static Fault ofKind(Kind kind);
 
   Fault times(int requests) const;
   Fault under(std::string prefix) const;
 };
+
+// The names of the fault kinds, for tests, voltaro-sim and simulation scripts: "http-status",
+// "not-json", "missing-attribute", "stall", "redirect", "cut-after-headers", "empty-error",
+// "no-charset", "trickle", "wrong-shape".
+std::string_view faultKindName(Fault::Kind kind);
+// The kind of a name; nothing for any other text.
+std::optional<Fault::Kind> faultKindFromName(std::string_view name);
 
 // The text of an HTTP status code ("Service Unavailable" for 503).
 std::string reasonPhrase(int status);
@@ -149,6 +176,11 @@ class SimServer {
  private:
   struct Core;
   void handle(const httplib::Request& req, httplib::Response& res);
+  // Answers for the route when the fault's answer needs nothing of it; false otherwise.
+  bool answerInsteadOfRoute(const Fault& fault, const httplib::Request& req,
+                            httplib::Response& res) const;
+  // Sends the route's answer, the way the fault (if any) bends its delivery.
+  void deliver(const Reply& reply, const std::optional<Fault>& fault, httplib::Response& res) const;
 
   std::unique_ptr<Core> core_;
 };

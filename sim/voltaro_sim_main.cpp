@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +29,17 @@ Options:
                            use it with `voltaro --settings FILE`
   --user EMAIL             login of the simulated account (default demo@voltaro.test)
   --password PW            its password (default demo)
+  --country CC             the account's country; its sign-in takes that country's key
+                           (default DE)
   --car VIN,LEVEL,PLUGGED  a car of the account: VIN, battery level in percent, plugged in
                            (1/0, yes/no, true/false); repeat for several cars
                            (default VF1DEMO0000000001,50,1: half full, plugged in, charging)
   --power KW               charge power of every car in kW (default 7.4)
   --proxy                  also serve a simulated proxy server on a free port of its own
                            (its address goes into the app's proxy account)
+  --fault KIND             answer every request with this fault until stopped: http-status,
+                           not-json, missing-attribute, stall, redirect, cut-after-headers,
+                           empty-error, no-charset, trickle, wrong-shape
   --help                   show this text
 )";
 
@@ -48,6 +54,8 @@ struct Options {
   std::string settingsFile;
   std::string user = "demo@voltaro.test";
   std::string password = "demo";
+  std::string country = "DE";
+  std::optional<voltaro::sim::Fault> fault;
   std::vector<CarArg> cars;
   double powerKw = 7.4;
   bool proxy = false;
@@ -87,8 +95,9 @@ CarArg parseCar(const std::string& text) {
 }
 
 Options parseOptions(int argc, char** argv) {
-  static const std::vector<std::string> kWithValue = {
-      "--port", "--write-settings", "--user", "--password", "--car", "--power"};
+  static const std::vector<std::string> kWithValue = {"--port",     "--write-settings", "--user",
+                                                      "--password", "--country",        "--car",
+                                                      "--power",    "--fault"};
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -115,6 +124,12 @@ Options parseOptions(int argc, char** argv) {
       o.user = value;
     } else if (arg == "--password") {
       o.password = value;
+    } else if (arg == "--country") {
+      o.country = value;
+    } else if (arg == "--fault") {
+      const auto kind = voltaro::sim::faultKindFromName(value);
+      if (!kind) usageError("unknown fault " + value);
+      o.fault = voltaro::sim::Fault::ofKind(*kind);
     } else if (arg == "--car") {
       o.cars.push_back(parseCar(value));
     } else if (arg == "--power") {
@@ -140,7 +155,8 @@ int main(int argc, char** argv) {
 
   try {
     voltaro::sim::CarCloud cloud(options.port);
-    cloud.addAccount(options.user, options.password);
+    cloud.addAccount(options.user, options.password, options.country);
+    if (options.fault) cloud.setFaultForAll(*options.fault);
     std::string vins;
     for (const CarArg& car : options.cars) {
       cloud.addCar(options.user, car.vin, car.level, car.plugged);
@@ -153,6 +169,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<voltaro::sim::ProxyServer> proxy;
     if (options.proxy) {
       proxy = std::make_unique<voltaro::sim::ProxyServer>();
+      if (options.fault) proxy->setFaultForAll(*options.fault);
       std::cout << "voltaro-sim: proxy server on " << proxy->baseUrl() << std::endl;
     }
 

@@ -23,6 +23,11 @@ bool statusCodeIs200(const Json& body) {
   return it != body.end() && it->is_number() && it->get<double>() == 200;
 }
 
+// The value under `key` of an answer, or `fallback` when the answer is no object or lacks it.
+Json valueOr(const Json& body, const char* key, Json fallback) {
+  return body.is_object() ? body.value(key, std::move(fallback)) : fallback;
+}
+
 const Json& required(const Json& body, std::initializer_list<const char*> path) {
   const Json* at = &body;
   std::string where;
@@ -62,9 +67,9 @@ LoginAnswer readLoginAnswer(const std::string& text) {
   const Json body = parseBody(text, "gigya1");
   LoginAnswer answer;
   if (!statusCodeIs200(body)) {
-    const auto message = body.value("errorMessage", Json("Unbekannter JSON-Fehler"));
+    const Json message = valueOr(body, "errorMessage", Json("Unbekannter JSON-Fehler"));
     answer.refusal = "gigya1 Fehler: " + asText(message) +
-                     " (Code: " + asText(body.value("statusCode", Json(nullptr))) + ")";
+                     " (Code: " + asText(valueOr(body, "statusCode", Json(nullptr))) + ")";
     return answer;
   }
   answer.loginToken = asText(required(body, {"sessionInfo", "cookieValue"}));
@@ -92,6 +97,15 @@ std::string readAccountId(const std::string& text) {
 
 Json vehicleAttributes(const std::string& text) {
   return Json::parse(text).at("data").at("attributes");
+}
+
+Json withDefaults(Json attributes, const Json& defaults, const std::vector<std::string>& keys) {
+  if (!attributes.is_object()) return attributes;
+  for (const std::string& key : keys) {
+    const auto it = attributes.find(key);
+    if (it == attributes.end() || it->is_null()) attributes[key] = defaults.at(key);
+  }
+  return attributes;
 }
 
 }  // namespace voltaro

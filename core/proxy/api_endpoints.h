@@ -78,7 +78,8 @@ inline constexpr ProxyEndpoint kUpdateApiKey{
     .method = "PATCH",
     .path = "/api/user/apikey",
     .auth = Auth::TokenIfAny,
-    .answer = {.emptyBodySuccess = "API-Key erfolgreich übertragen.",
+    .answer = {.emptyBodyAllowed = true,
+               .emptyBodySuccess = "API-Key erfolgreich übertragen.",
                .errorText = "API-Key-Update fehlgeschlagen"}};
 inline constexpr ProxyEndpoint kChangePassword{.method = "PUT",
                                                .path = "/api/auth/password",

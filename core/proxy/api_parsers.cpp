@@ -77,7 +77,10 @@ std::string answerText(const http::Response& r) {
 
 Result readAnswer(const AnswerReading& reading, int status, const std::string& text) {
   if (reading.versionCheck && status == 426) return versionUpdateRequired(text);
-  if (text.empty() && reading.emptyBodySuccess) return Result::ok(reading.emptyBodySuccess);
+  const bool successStatus = status >= 200 && status < 300;
+  if (text.empty() && reading.emptyBodySuccess && successStatus) {
+    return Result::ok(reading.emptyBodySuccess);
+  }
   const bool noBody =
       reading.shape == AnswerShape::StatusOnly || (text.empty() && reading.emptyBodyAllowed);
   const Json body = noBody ? Json(nullptr) : Json::parse(text);

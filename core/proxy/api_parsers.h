@@ -28,7 +28,7 @@ struct AnswerReading {
   bool noContentIsSuccess = false;
   // An empty body is read as none (the status decides), not as a body that is not JSON.
   bool emptyBodyAllowed = false;
-  // An empty body means success with this text, whatever the status.
+  // An empty body with a 2xx status means success with this text.
   const char* emptyBodySuccess = nullptr;
   // The failure's text when the body names no "error".
   const char* errorText = nullptr;

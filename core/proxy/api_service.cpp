@@ -37,8 +37,12 @@ QCoro::Task<Result> ApiService::initializeApiServiceIfNecessary(bool reuseLogin)
     r.message = "Proxy oder Standard-URL";
     co_return r;
   }
-  if (initialized_ && reuseLogin && loginStillFresh())
+  // Only a client that exists (the placeholder address drops it) and talks to the address
+  // now set is reused.
+  const bool clientForAddress = api_ && api_->baseUrl == account->dbAdresse;
+  if (initialized_ && reuseLogin && loginStillFresh() && clientForAddress) {
     co_return Result::ok("Bereits Initialisiert");
+  }
 
   auto api = std::make_shared<Api>(account->dbAdresse, state_.appBuildNumber, storage_);
   detach(loadStoredToken(api), nullptr, "reading the stored proxy token", lcProxy());

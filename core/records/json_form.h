@@ -29,9 +29,9 @@ using Json = nlohmann::ordered_json;
 
 // Compact UTF-8 text of a JSON value, as stored and sent. Bytes that are not UTF-8 inside a
 // text (a cut server answer in a log line, say) become U+FFFD instead of failing the write.
-inline std::string jsonText(const Json& j) {
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+// A real number is written in plain decimal notation with a fractional part (15.0, -0.00005,
+// 1000000000000000.0), never with an exponent, and reads back as the same double.
+std::string jsonText(const Json& j);
 
 // A JSON value that does not fit a record; the message names the key path.
 class RecordError : public std::runtime_error {

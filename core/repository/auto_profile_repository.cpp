@@ -10,11 +10,12 @@
 namespace voltaro {
 namespace {
 
-// The proxy's copy in place of the local one, keeping the device's own connection log.
-std::shared_ptr<AutoProfile> withLocalLog(std::shared_ptr<AutoProfile> fromProxy,
-                                          const AutoProfile& local) {
-  fromProxy->logging.verbindungen = local.logging.verbindungen;
-  return fromProxy;
+// The proxy's copy taken into the local object, keeping the device's own connection log. The
+// object stays the same, so the list, the shown car and a running minute pass keep working
+// on one object per car.
+void takeProxyCopy(AutoProfile& local, AutoProfile fromProxy) {
+  fromProxy.logging.verbindungen = std::move(local.logging.verbindungen);
+  local = std::move(fromProxy);
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ ProxyServerGlobalConfig& AutoProfileRepository::proxyAccount() {
   return *account;
 }
 
-QCoro::Task<> AutoProfileRepository::saveLocally(std::shared_ptr<AutoProfile> profile) {
-  co_await db_.saveAutoProfile(std::move(profile));
+QCoro::Task<Result> AutoProfileRepository::saveLocally(std::shared_ptr<AutoProfile> profile) {
+  co_return co_await db_.saveAutoProfile(std::move(profile));
 }
 
 QCoro::Task<Result> AutoProfileRepository::fetchVehicle(std::shared_ptr<AutoProfile> profile) {
@@ -79,7 +80,7 @@ QCoro::Task<> AutoProfileRepository::initialClientLoadAndProcess() {
       continue;
     }
     auto fromProxy = co_await fetchFromProxy(profile->id);
-    if (fromProxy && i < profiles.size()) profiles[i] = withLocalLog(fromProxy, *profile);
+    if (fromProxy) takeProxyCopy(*profile, *fromProxy);
   }
 }
 
@@ -119,9 +120,14 @@ QCoro::Task<> AutoProfileRepository::adoptFirstCarLoginForProxy() {
 }
 
 QCoro::Task<> AutoProfileRepository::saveAutoProfile(std::shared_ptr<AutoProfile> profile) {
+  co_await trySaveAutoProfile(std::move(profile));
+}
+
+QCoro::Task<Result> AutoProfileRepository::trySaveAutoProfile(
+    std::shared_ptr<AutoProfile> profile) {
   profile->arbeitsdaten.letztesSpeichern = clock::now();
-  co_await saveLocally(profile);
-  if (!profile->config.proxyBenutzen) co_return;
+  const Result stored = co_await saveLocally(profile);
+  if (!profile->config.proxyBenutzen) co_return stored;
   try {
     const Result upload =
         co_await apiService_.updateClientToProxyConfig(profile->id, profile->clientToProxy());
@@ -129,6 +135,7 @@ QCoro::Task<> AutoProfileRepository::saveAutoProfile(std::shared_ptr<AutoProfile
   } catch (const std::exception& e) {
     qCInfo(lcProxy) << "settings upload failed:" << e.what();
   }
+  co_return stored;
 }
 
 QCoro::Task<std::shared_ptr<AutoProfile>> AutoProfileRepository::loadAutoProfile(std::string id) {
@@ -141,7 +148,8 @@ QCoro::Task<std::shared_ptr<AutoProfile>> AutoProfileRepository::loadAutoProfile
   try {
     fromProxy = co_await fetchFromProxy(id);
     if (fromProxy && !local->logging.verbindungen.empty()) {
-      fromProxy = withLocalLog(fromProxy, *local);
+      takeProxyCopy(*local, *fromProxy);
+      fromProxy = local;
     }
     if (fromProxy) co_await saveLocally(fromProxy);
   } catch (const std::exception& e) {
@@ -165,10 +173,7 @@ QCoro::Task<Result> AutoProfileRepository::holeClientAutoDatenSpeicher(
         co_await apiService_.updateClientToProxyAutoInfos(profile->id, profile->autoInfos);
     if (!upload.success) co_return upload;
     const Result copy = co_await apiService_.getAutoProfile(profile->id);
-    auto& profiles = state_.autoProfiles;
-    const auto entry = std::find_if(profiles.begin(), profiles.end(),
-                                    [&](const auto& p) { return p->id == profile->id; });
-    if (copy.success && copy.profile && entry != profiles.end()) *entry = copy.profile;
+    if (copy.success && copy.profile) takeProxyCopy(*profile, *copy.profile);
     lokaleDaten().letzteProxyAbfrage = clock::now();
     co_await db_.saveLokaleDaten(lokaleDaten());
   }
@@ -183,7 +188,7 @@ QCoro::Task<> AutoProfileRepository::loadAllClientAutoProfile() {
   for (auto& profile : list) {
     if (!profile->config.proxyBenutzen) continue;
     auto fromProxy = co_await fetchFromProxy(profile->id);
-    if (fromProxy) profile = withLocalLog(fromProxy, *profile);
+    if (fromProxy) takeProxyCopy(*profile, *fromProxy);
     co_await saveLocally(profile);
   }
   state_.autoProfiles = std::move(list);

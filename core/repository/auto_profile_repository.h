@@ -30,7 +30,12 @@ class AutoProfileRepository : public AutoProfileSaver {
   // saved and (unless served by the proxy) fetched once.
   QCoro::Task<> initialClientLoadAndProcess();
 
+  // Saves as the minute cycle does: a failed store is reported on the console and the
+  // caller goes on.
   QCoro::Task<> saveAutoProfile(std::shared_ptr<AutoProfile> profile) override;
+  // The same save, answering whether the profile was stored (the proxy upload does not count),
+  // for callers that must tell the user.
+  QCoro::Task<Result> trySaveAutoProfile(std::shared_ptr<AutoProfile> profile);
   QCoro::Task<std::shared_ptr<AutoProfile>> loadAutoProfile(std::string id);
   QCoro::Task<> holeAutodatenSpeicherLokal(std::shared_ptr<AutoProfile> profile);
   // The home screen's refresh: the device reads the car itself, also for a proxy-served one.
@@ -79,7 +84,7 @@ class AutoProfileRepository : public AutoProfileSaver {
   QCoro::Task<std::shared_ptr<AutoProfile>> fetchFromProxy(std::string id);
   // The vehicle fetch; a failure that escapes it is written to the car's log.
   QCoro::Task<Result> fetchVehicle(std::shared_ptr<AutoProfile> profile);
-  QCoro::Task<> saveLocally(std::shared_ptr<AutoProfile> profile);
+  QCoro::Task<Result> saveLocally(std::shared_ptr<AutoProfile> profile);
 
   Globals& state_;
   SimpleDataBaseService& db_;

@@ -42,8 +42,8 @@ QCoro::Task<bool> DaciaAnmeldedatenForm::leave(AutoProfileRepository& repository
   shown_->daciaAnmeldedaten = copy;
   shown_->id = copy.vin;
   co_await repository.adoptFirstCarLoginForProxy();
-  co_await repository.saveAutoProfile(shown_);
-  co_return true;
+  const Result saved = co_await repository.trySaveAutoProfile(shown_);
+  co_return saved.success;
 }
 
 }  // namespace voltaro

@@ -27,7 +27,8 @@ class DaciaAnmeldedatenForm {
   // stored (token, time, account) stays in the copy; the car keeps its own data meanwhile.
   QCoro::Task<std::string> signInTest();
 
-  // Writes the copy back and saves. False, with nothing written, when a check fails.
+  // Writes the copy back and saves. False, with nothing written, when a check fails; false
+  // too when the profile could not be stored.
   QCoro::Task<bool> leave(AutoProfileRepository& repository);
 
  private:

@@ -74,6 +74,12 @@ const unsigned char* bytesOf(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// A file that is removed when it goes out of scope, also when an exception passes.
+struct RemovedOnExit {
+  fs::path path;
+  ~RemovedOnExit() { files::removeQuietly(path); }
+};
+
 void requireKeyLength(const std::string& key, const fs::path& path) {
   if (key.size() != kKeyBytes) {
     throw EncryptionError("key file " + path.string() + " holds " + std::to_string(key.size()) +
@@ -91,13 +97,12 @@ std::string EncryptionService::_getOrCreateKey() const {
   const fs::path path = _keyPath();
   if (auto existing = files::readAll(path)) return *existing;
 
-  fs::create_directories(path.parent_path());
+  files::createFolders(path.parent_path());
   const std::string key = randomBytes(kKeyBytes);
   const fs::path candidate = path.string() + ".new." + std::to_string(::getpid());
-  files::writeDurably(candidate, key, /*ownerOnly=*/true);
-  const bool won = ::link(candidate.c_str(), path.c_str()) == 0;
-  files::removeQuietly(candidate);
-  if (won) return key;
+  const RemovedOnExit removeCandidate{candidate};
+  files::writeDurably(candidate, key);
+  if (files::linkDurably(candidate, path)) return key;
   // Someone else created the key first: use theirs.
   if (auto existing = files::readAll(path)) return *existing;
   throw EncryptionError("key file " + path.string() + " cannot be created");

@@ -1,12 +1,14 @@
 #include "core/storage/simple_data_base.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
-#include <fstream>
+#include <random>
 
 #include "core/support/clock.h"
 #include "core/support/files.h"
@@ -85,10 +87,54 @@ std::optional<std::int64_t> parseLockTime(const std::string& content) {
   return t;
 }
 
-void writeLockFile(const fs::path& path, std::int64_t millis) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << millis;
-  if (!out) throw StoreError("cannot write lock file " + path.string());
+// A lock protects its document for the lock period after its time. A time further ahead than
+// one period (a clock stepped back, a synced folder from a machine with a fast clock) would
+// block the document for good, so it counts as stale like an old one.
+bool lockIsFresh(std::optional<std::int64_t> lockedAt, std::int64_t now, int lockSeconds) {
+  const std::int64_t period = lockSeconds * 1000LL;
+  return lockedAt && *lockedAt >= now - period && *lockedAt <= now + period;
+}
+
+std::optional<std::int64_t> readLockTime(const fs::path& lock) {
+  try {
+    if (const auto content = files::readAll(lock)) return parseLockTime(*content);
+  } catch (const files::FileError&) {
+    // An unreadable lock counts as stale.
+  }
+  return std::nullopt;
+}
+
+// A temporary name of this writer alone: two writers that both passed the lock (both took over
+// a stale one, or a save outlasted the lock period) never rename each other's half-written
+// file into place.
+fs::path temporaryNameFor(const fs::path& target) {
+  static std::atomic<std::uint64_t> counter{0};
+  static const std::uint32_t processTag = std::random_device{}();
+  return target.string() + ".save." + std::to_string(::getpid()) + "." +
+         std::to_string(processTag) + "." + std::to_string(++counter);
+}
+
+// The bytes of a stored document as JSON; nothing when it does not exist. Throws when it
+// cannot be read or is not a JSON object.
+std::optional<Json> readDocumentJson(const fs::path& path) {
+  auto bytes = files::readAll(path);
+  if (!bytes) return std::nullopt;
+  if (path.string().ends_with(kGzipSuffix)) {
+    bytes = inflateZlibOrGzip(*bytes);
+    if (!bytes) throw StoreError("not a zlib or gzip stream");
+  }
+  if (!text::isValidUtf8(*bytes)) throw StoreError("not UTF-8");
+  Json j = Json::parse(*bytes, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw StoreError("not a JSON object");
+  return j;
+}
+
+// A free name beside `path` for keeping an unreadable document: "<name>.unreadable-<time>".
+fs::path keepingNameFor(const fs::path& path) {
+  const std::string stem = path.string() + ".unreadable-" + clock::now().format("yyyyMMdd-HHmmss");
+  fs::path candidate = stem;
+  for (int n = 2; files::exists(candidate); ++n) candidate = stem + "-" + std::to_string(n);
+  return candidate;
 }
 
 }  // namespace
@@ -102,7 +148,7 @@ void SimpleDataBase::initialize() {
   if (fs::exists(fullPath_)) {
     _readConfig();
   } else {
-    fs::create_directories(fullPath_);
+    files::createFolders(fullPath_);
     _writeConfig();
   }
 }
@@ -175,19 +221,12 @@ fs::path SimpleDataBase::_getCollectionFilePath(const std::string& id,
 QCoro::Task<bool> SimpleDataBase::acquireWriteLock(std::string id, std::string collection) {
   requirePlainComponent(id, "ID");
   requirePlainComponent(collection, "Collection");
-  fs::create_directories(fullPath_ / id);
+  files::createFolders(fullPath_ / id);
   const fs::path lock = _getLockFilePath(id, collection);
   const std::int64_t now = nowMillis();
   if (files::createExclusive(lock, std::to_string(now))) co_return true;
-
-  std::optional<std::int64_t> lockedAt;
-  try {
-    if (const auto content = files::readAll(lock)) lockedAt = parseLockTime(*content);
-  } catch (const files::FileError&) {
-    // An unreadable lock counts as stale.
-  }
-  if (lockedAt && *lockedAt + lockSeconds_ * 1000LL >= now) co_return false;
-  writeLockFile(lock, now);
+  if (lockIsFresh(readLockTime(lock), now, lockSeconds_)) co_return false;
+  files::writeDurably(lock, std::to_string(now));
   co_return true;
 }
 
@@ -201,14 +240,7 @@ QCoro::Task<> SimpleDataBase::releaseWriteLock(std::string id, std::string colle
 QCoro::Task<bool> SimpleDataBase::isLockedForWriting(std::string id, std::string collection) {
   requirePlainComponent(id, "ID");
   requirePlainComponent(collection, "Collection");
-  std::optional<std::int64_t> lockedAt;
-  try {
-    if (const auto content = files::readAll(_getLockFilePath(id, collection))) {
-      lockedAt = parseLockTime(*content);
-    }
-  } catch (const files::FileError&) {
-  }
-  co_return lockedAt&&* lockedAt + lockSeconds_ * 1000LL >= nowMillis();
+  co_return lockIsFresh(readLockTime(_getLockFilePath(id, collection)), nowMillis(), lockSeconds_);
 }
 
 QCoro::Task<bool> SimpleDataBase::acquireWithRetries(const std::string& id,
@@ -234,7 +266,7 @@ void SimpleDataBase::writeDocumentFile(const std::string& id, const std::string&
   const std::string textBytes = jsonText(document);
   const std::string bytes = compress_ ? deflateZlib(textBytes) : textBytes;
   const fs::path target = _getCollectionFilePath(id, collection);
-  const fs::path temporary = target.string() + ".save";
+  const fs::path temporary = temporaryNameFor(target);
   try {
     files::writeDurably(temporary, bytes);
     files::renameDurably(temporary, target);
@@ -251,7 +283,7 @@ QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collectio
   }
   requirePlainComponent(id, "ID");
   requirePlainComponent(collection, "Collection");
-  fs::create_directories(fullPath_ / id);
+  files::createFolders(fullPath_ / id);
 
   const bool locked = co_await acquireWithRetries(id, collection);
   if (!locked) {
@@ -259,6 +291,8 @@ QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collectio
                      id + "\") after " + std::to_string(maxRetries_) + " retries.");
   }
   try {
+    keepUnreadable(_getCollectionFileNameWithCompression(id, collection, compress_));
+    keepUnreadable(_getCollectionFileNameWithCompression(id, collection, !compress_));
     writeDocumentFile(id, collection, document);
   } catch (...) {
     files::removeQuietly(_getLockFilePath(id, collection));
@@ -274,23 +308,20 @@ QCoro::Task<> SimpleDataBase::loadDocument(const std::string& id, const std::str
   requirePlainComponent(collection, "Collection");
   const fs::path current = _getCollectionFilePath(id, collection);
   const fs::path other = _getCollectionFileNameWithCompression(id, collection, !compress_);
-  const bool migrate = !fs::exists(current) && fs::exists(other);
-  const fs::path path = migrate ? other : current;
-
+  fs::path path = current;
+  bool migrate = false;
   Json again;
   try {
-    auto bytes = files::readAll(path);
-    if (!bytes) co_return;
-    if (path.string().ends_with(kGzipSuffix)) {
-      bytes = inflateZlibOrGzip(*bytes);
-      if (!bytes) co_return;
-    }
-    if (!text::isValidUtf8(*bytes)) co_return;
-    const Json j = Json::parse(*bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) co_return;
-    again = decode(j);
+    migrate = !files::exists(current) && files::exists(other);
+    if (migrate) path = other;
+    const std::optional<Json> j = readDocumentJson(path);
+    if (!j) co_return;
+    again = decode(*j);
   } catch (const std::exception& e) {
-    qCDebug(lcStore) << "document" << path.c_str() << "not readable:" << e.what();
+    // Skipped like a missing document, but said at the default level: a car that is not
+    // shown must be explained somewhere. It is kept aside before anything replaces it.
+    qCWarning(lcStore) << "document" << path.c_str() << "not readable:" << e.what();
+    unreadable_.insert(path);
     co_return;
   }
   if (!migrate) co_return;
@@ -305,12 +336,21 @@ QCoro::Task<> SimpleDataBase::loadDocument(const std::string& id, const std::str
   }
 }
 
+void SimpleDataBase::keepUnreadable(const fs::path& path) {
+  if (unreadable_.erase(path) == 0 || !files::exists(path)) return;
+  const fs::path kept = keepingNameFor(path);
+  files::renameDurably(path, kept);
+  qCWarning(lcStore) << "unreadable document" << path.c_str() << "kept as" << kept.c_str();
+}
+
 QCoro::Task<std::vector<std::string>> SimpleDataBase::listAllId() {
   std::vector<std::string> ids;
   std::error_code ec;
   if (!fs::exists(fullPath_, ec)) co_return ids;
   for (const auto& entry : fs::directory_iterator(fullPath_)) {
-    if (entry.is_directory()) ids.push_back(entry.path().filename().string());
+    // An entry that cannot even be looked at is listed too, so that loading it reports it.
+    std::error_code unknown;
+    if (entry.is_directory(unknown) || unknown) ids.push_back(entry.path().filename().string());
   }
   co_return ids;
 }

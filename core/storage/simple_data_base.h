@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ class StoreError : public std::runtime_error {
 
 // A small document database in plain folders: {root}/{name}/{id}/{collection}.json (or
 // ".json.gzip", a zlib stream, when compression is on), a lock file per document while it is
-// written, a temporary ".save" file renamed into place, and {name}.json with the settings.
+// written, a temporary ".save.<writer>" file renamed into place, and {name}.json with the
+// settings. Files and folders are owner-only.
 //
 // Ids become folder names: an id that is not a plain file-name component (empty, "." or "..",
 // a path separator or a control character) is refused with std::invalid_argument before
@@ -88,13 +90,17 @@ class SimpleDataBase {
 
  private:
   // Reads the document and hands its JSON to `decode`, which returns the JSON to store again
-  // when the document was found in the other format. Swallows every failure: a corrupt
-  // document stays on disk and simply is not decoded.
+  // when the document was found in the other format. Swallows every failure: an unreadable or
+  // corrupt document (refused by `decode` too) stays on disk, is reported on the console and
+  // simply is not decoded.
   QCoro::Task<> loadDocument(const std::string& id, const std::string& collection,
                              const std::function<Json(const Json&)>& decode);
   QCoro::Task<bool> acquireWithRetries(const std::string& id, const std::string& collection);
   void writeDocumentFile(const std::string& id, const std::string& collection,
                          const Json& document);
+  // A document that failed to load is renamed to "<name>.unreadable-<time>" before the first
+  // save replaces it, with a console line; nothing happens for any other path.
+  void keepUnreadable(const std::filesystem::path& path);
   void _readConfig();
   void _writeConfig() const;
 
@@ -104,6 +110,8 @@ class SimpleDataBase {
   int lockSeconds_ = 5;
   int maxRetries_ = 3;
   int initialRetryDelayMs_ = 200;
+  // Documents that exist but could not be read since they were last kept aside.
+  std::set<std::filesystem::path> unreadable_;
 };
 
 }  // namespace voltaro

@@ -1,5 +1,6 @@
 #include "core/storage/simple_database_service.h"
 
+#include "core/support/files.h"
 #include "core/support/log_categories.h"
 #include "core/support/text.h"
 
@@ -23,7 +24,7 @@ QCoro::Task<std::string> SimpleDataBaseService::decryptOr(std::string stored,
 }
 
 void SimpleDataBaseService::_ensureRootPathExists() const {
-  std::filesystem::create_directories(rootPath_);
+  files::createFolders(rootPath_);
 }
 
 QCoro::Task<SimpleDataBase*> SimpleDataBaseService::ensureDbCarDataInitialized() {
@@ -42,7 +43,7 @@ QCoro::Task<SimpleDataBase*> SimpleDataBaseService::_ensureDbConfigInitialized()
   co_return dbConfig_.get();
 }
 
-QCoro::Task<> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoProfile> profile) {
+QCoro::Task<Result> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoProfile> profile) {
   SimpleDataBase* db = co_await ensureDbCarDataInitialized();
   const std::string trimmedId = text::trimmed(profile->id);
   if (trimmedId != profile->id) {
@@ -53,13 +54,17 @@ QCoro::Task<> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoProfile
   const std::string passwort = co_await encryption_.encrypt(login.daciaPasswort);
   const std::string token = co_await encryption_.encrypt(login.id_token);
   const AutoProfile stored = profile->copyWith(login.copyWith(passwort, token));
+  std::string failure;
   try {
     co_await db->saveCollection(stored.id, str(kAutoProfile), stored);
   } catch (const std::exception& e) {
-    qCWarning(lcStore).noquote() << QString(55, QLatin1Char('*'));
-    qCWarning(lcStore).noquote() << QString::fromStdString(
-        "Fehler beim Speichern von einer Collection: " + std::string(e.what()) + " ");
+    failure = e.what();
   }
+  if (failure.empty()) co_return Result::ok(std::nullopt);
+  qCWarning(lcStore).noquote() << QString(55, QLatin1Char('*'));
+  qCWarning(lcStore).noquote() << QString::fromStdString(
+      "Fehler beim Speichern von einer Collection: " + failure + " ");
+  co_return Result::failed(failure);
 }
 
 QCoro::Task<std::optional<AutoProfile>> SimpleDataBaseService::decryptSecrets(

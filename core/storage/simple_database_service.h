@@ -15,6 +15,7 @@
 #include "core/storage/encryption_service.h"
 #include "core/storage/lokale_profile_daten_store.h"
 #include "core/storage/simple_data_base.h"
+#include "core/support/result.h"
 
 namespace voltaro {
 
@@ -41,9 +42,9 @@ class SimpleDataBaseService : public LokaleProfileDatenStore {
       : rootPath_(std::move(root)), encryption_(encryption), failures_(failures) {}
 
   // Stores the profile. An id with white space around it is repaired in the live profile
-  // (with a line in its log); a store failure (lock, disk) is reported on the console and
-  // the previous document stays.
-  QCoro::Task<> saveAutoProfile(std::shared_ptr<AutoProfile> profile);
+  // (with a line in its log); a store failure (lock, disk) is reported on the console, the
+  // previous document stays, and the answer is failed with the failure's text.
+  QCoro::Task<Result> saveAutoProfile(std::shared_ptr<AutoProfile> profile);
   QCoro::Task<std::optional<AutoProfile>> loadAutoProfile(std::string id);
   // Every readable profile, in folder order; unreadable ones are skipped.
   QCoro::Task<std::vector<AutoProfile>> loadAllAutoProfiles();

@@ -133,17 +133,11 @@ std::string yearText(std::int64_t y) {
   return (y < 0 ? "-" : "+") + pad(y, 6);
 }
 
-}  // namespace
-
-DateTime DateTime::fromUtc(std::int64_t year, int month, int day, int hour, int minute, int second,
-                           int micro) {
-  const std::int64_t secs =
-      daysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
-  return DateTime(secs * kMicrosPerSecond + micro, true);
+std::int64_t utcSeconds(std::int64_t year, int month, int day, int hour, int minute, int second) {
+  return daysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
-DateTime DateTime::fromLocal(std::int64_t year, int month, int day, int hour, int minute,
-                             int second, int micro) {
+std::int64_t localSeconds(std::int64_t year, int month, int day, int hour, int minute, int second) {
   std::tm tm{};
   tm.tm_year = static_cast<int>(year - 1900);
   tm.tm_mon = month - 1;
@@ -152,8 +146,32 @@ DateTime DateTime::fromLocal(std::int64_t year, int month, int day, int hour, in
   tm.tm_min = minute;
   tm.tm_sec = second;
   tm.tm_isdst = -1;
-  const std::time_t secs = std::mktime(&tm);
-  return DateTime(static_cast<std::int64_t>(secs) * kMicrosPerSecond + micro, false);
+  return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+// The microsecond count of an instant; nothing when it does not fit (a year beyond about
+// 292000 either side of 1970), so such a text never turns into another date.
+std::optional<std::int64_t> microsOf(std::int64_t seconds, int micro) {
+  std::int64_t micros = 0;
+  if (__builtin_mul_overflow(seconds, DateTime::kMicrosPerSecond, &micros) ||
+      __builtin_add_overflow(micros, micro, &micros)) {
+    return std::nullopt;
+  }
+  return micros;
+}
+
+}  // namespace
+
+DateTime DateTime::fromUtc(std::int64_t year, int month, int day, int hour, int minute, int second,
+                           int micro) {
+  return DateTime(utcSeconds(year, month, day, hour, minute, second) * kMicrosPerSecond + micro,
+                  true);
+}
+
+DateTime DateTime::fromLocal(std::int64_t year, int month, int day, int hour, int minute,
+                             int second, int micro) {
+  return DateTime(localSeconds(year, month, day, hour, minute, second) * kMicrosPerSecond + micro,
+                  false);
 }
 
 DateTime::Fields DateTime::fields() const {
@@ -220,11 +238,12 @@ std::optional<DateTime> DateTime::parse(std::string_view text) {
     if (!zoneOk) return std::nullopt;
   }
   if (!c.atEnd()) return std::nullopt;
-  if (zone) {
-    const DateTime wall = fromUtc(*year, *month, *day, hour, minute, second, micro);
-    return wall.addMinutes(-*zone);
-  }
-  return fromLocal(*year, *month, *day, hour, minute, second, micro);
+  const std::int64_t seconds =
+      zone ? utcSeconds(*year, *month, *day, hour, minute, second) - *zone * 60LL
+           : localSeconds(*year, *month, *day, hour, minute, second);
+  const auto micros = microsOf(seconds, micro);
+  if (!micros) return std::nullopt;
+  return DateTime(*micros, zone.has_value());
 }
 
 std::string DateTime::toIso() const {

@@ -26,7 +26,8 @@ class DateTime {
 
   // Reads "YYYY-MM-DD", optionally followed by "T" or a blank and "HH[:MM[:SS[.f]]]", and
   // an optional "Z" or numeric offset ("+HH", "+HH:MM", "+HHMM"), which makes the value UTC.
-  // Years may carry a sign and up to six digits. Anything else yields nothing.
+  // Years may carry a sign and up to six digits. Anything else, and an instant the microsecond
+  // count cannot hold, yields nothing.
   static std::optional<DateTime> parse(std::string_view text);
 
   // ISO 8601 as stored: YYYY-MM-DDTHH:MM:SS.mmm, three more digits only when the microseconds

@@ -8,9 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace voltaro::files {
 namespace {
+
+constexpr mode_t kOwnerOnlyFile = 0600;
+constexpr mode_t kOwnerOnlyFolder = 0700;
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path) {
   throw FileError(what + " " + path.string() + ": " + std::strerror(errno));
@@ -39,11 +43,23 @@ void syncFolder(const std::filesystem::path& folder) {
   if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
+// The folder a path names, for flushing: "." when it has no parent part.
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  const auto parent = path.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
 }  // namespace
 
+bool exists(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  fail("cannot look up", path);
+}
+
 std::optional<std::string> readAll(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  if (!files::exists(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) fail("cannot open", path);
   std::ostringstream content;
@@ -52,9 +68,8 @@ std::optional<std::string> readAll(const std::filesystem::path& path) {
   return content.str();
 }
 
-void writeDurably(const std::filesystem::path& path, const std::string& bytes, bool ownerOnly) {
-  Descriptor file{
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644)};
+void writeDurably(const std::filesystem::path& path, const std::string& bytes) {
+  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnlyFile)};
   if (file.fd < 0) fail("cannot create", path);
   writeAllTo(file.fd, bytes, path);
   if (::fsync(file.fd) != 0) fail("cannot flush", path);
@@ -64,7 +79,7 @@ void writeDurably(const std::filesystem::path& path, const std::string& bytes, b
 }
 
 bool createExclusive(const std::filesystem::path& path, const std::string& bytes) {
-  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile)};
   if (file.fd < 0) {
     if (errno == EEXIST) return false;
     fail("cannot create", path);
@@ -73,9 +88,32 @@ bool createExclusive(const std::filesystem::path& path, const std::string& bytes
   return true;
 }
 
+void createFolders(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> missing;
+  for (auto p = path; !p.empty() && !files::exists(p); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), kOwnerOnlyFolder) != 0 && errno != EEXIST) {
+      fail("cannot create folder", *it);
+    }
+    syncFolder(folderOf(*it));
+  }
+}
+
 void renameDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename to", to);
-  syncFolder(to.parent_path());
+  syncFolder(folderOf(to));
+}
+
+bool linkDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    fail("cannot link to", to);
+  }
+  syncFolder(folderOf(to));
+  return true;
 }
 
 void removeQuietly(const std::filesystem::path& path) {

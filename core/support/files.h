@@ -13,20 +13,34 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether `path` exists. Throws FileError when that cannot be told (no permission to look
+// into a folder on the way, a symbolic link loop).
+bool exists(const std::filesystem::path& path);
+
 // The whole content of a file, or nothing when it does not exist. Throws FileError when it
-// exists but cannot be read.
+// exists (or may exist) but cannot be read.
 std::optional<std::string> readAll(const std::filesystem::path& path);
 
+// Everything below holds the car's position, its VIN, secrets and the external-control key:
+// files are created readable by their owner alone (0600), folders usable by their owner
+// alone (0700).
+
 // Writes `bytes` to `path` (created or truncated), flushed to the disk before returning.
-// `ownerOnly` creates a new file readable by its owner alone.
-void writeDurably(const std::filesystem::path& path, const std::string& bytes,
-                  bool ownerOnly = false);
+void writeDurably(const std::filesystem::path& path, const std::string& bytes);
 
 // Creates `path` with `bytes` only if it does not exist yet; false when it already exists.
 bool createExclusive(const std::filesystem::path& path, const std::string& bytes);
 
+// Creates the missing folders of `path`; each new folder's parent is flushed, so the new
+// name survives a power loss.
+void createFolders(const std::filesystem::path& path);
+
 // Renames `from` over `to` and flushes the folder, so the new name survives a power loss.
 void renameDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Gives the file `from` the second name `to` only if `to` does not exist yet, and flushes the
+// folder; false when `to` already exists.
+bool linkDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Removes a file if it exists; failures are ignored.
 void removeQuietly(const std::filesystem::path& path);

@@ -4,8 +4,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 #include "core/support/settings.h"
 
@@ -29,6 +31,31 @@ QNetworkReply* start(const Request& r, const QNetworkRequest& q) {
   return nam.sendCustomRequest(q, bytes(r.method), bytes(r.body));
 }
 
+// Whether the exchange itself broke: no connection, the connection lost (also in the middle of
+// the body, after the status came), the deadline passed, or a broken HTTP stream. The errors
+// Qt derives from a status code (404, 500, ...) are answers and are not among them.
+bool exchangeBroke(QNetworkReply::NetworkError error) {
+  return (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError) ||
+         error == QNetworkReply::ProtocolFailure;
+}
+
+// A redirect is refused, not followed: it would carry the request's credentials (vehicle API
+// keys and tokens, the proxy's Authorization header) to whatever origin it names, and none of
+// the services this program talks to redirects.
+bool isRedirect(const QNetworkReply& reply, int status) {
+  return status >= 300 && status < 400 &&
+         reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+}
+
+// The length the headers promised, when they name one for the bytes as read (no content
+// coding that the network layer undid).
+std::optional<qint64> promisedLength(const QNetworkReply& reply) {
+  if (reply.hasRawHeader("Content-Encoding")) return std::nullopt;
+  const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+  if (!length.isValid()) return std::nullopt;
+  return length.toLongLong();
+}
+
 }  // namespace
 
 std::string Response::header(std::string_view name) const {
@@ -46,20 +73,33 @@ QCoro::Task<Response> send(Request request) {
   }
   QNetworkRequest q(url);
   for (const auto& [name, value] : request.headers) q.setRawHeader(bytes(name), bytes(value));
+  q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   const int timeoutSeconds = serviceSettings().httpTimeoutSeconds;
-  q.setTransferTimeout(timeoutSeconds * 1000);
 
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
       start(request, q), [](QNetworkReply* r) { r->deleteLater(); });
+  // The deadline counts from the start of the whole exchange, not from the last byte: a server
+  // that trickles its answer is cut off as surely as one that stalls.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+  deadline.start(std::chrono::seconds(timeoutSeconds));
   co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(-1));
+  deadline.stop();
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid()) {
+  if (!status.isValid() || exchangeBroke(reply->error())) {
     std::string why = reply->errorString().toStdString();
     if (reply->error() == QNetworkReply::OperationCanceledError) {
       why += " (keine Antwort nach " + std::to_string(timeoutSeconds) + " s)";
     }
     throw TransportError(why);
+  }
+  if (isRedirect(*reply, status.toInt())) {
+    throw TransportError(
+        "redirect to " +
+        reply->header(QNetworkRequest::LocationHeader).toUrl().toString().toStdString() +
+        " refused (HTTP " + std::to_string(status.toInt()) + ")");
   }
   Response response;
   response.status = status.toInt();
@@ -69,6 +109,12 @@ QCoro::Task<Response> send(Request request) {
     response.headers.emplace_back(name.toStdString(), value.toStdString());
   }
   response.body = reply->readAll().toStdString();
+  // A connection that ends early is not always reported as an error.
+  const auto promised = promisedLength(*reply);
+  if (promised && static_cast<qint64>(response.body.size()) < *promised) {
+    throw TransportError("answer cut off after " + std::to_string(response.body.size()) + " of " +
+                         std::to_string(*promised) + " bytes");
+  }
   co_return response;
 }
 

@@ -11,8 +11,9 @@ namespace voltaro::http {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-// No answer at all: no connection, name not resolved, TLS failure, or no complete answer
-// within the transfer timeout.
+// No usable answer: no connection, name not resolved, TLS failure, a connection lost before
+// the whole answer came (also after its status), no whole answer within the deadline, or a
+// redirect (refused, never followed).
 class TransportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -36,8 +37,10 @@ struct Request {
 };
 
 // Sends one request through the process's single network access manager. Every request has
-// the transfer timeout of the settings: a stalled connection becomes a TransportError instead
-// of blocking the minute cycle (which never overlaps itself) for good.
+// the timeout of the settings as a deadline for the whole exchange: a stalled connection or
+// one that trickles its bytes becomes a TransportError instead of blocking the minute cycle
+// (which never overlaps itself) for good. Redirects are not followed, so no credential of the
+// request reaches another origin: a redirect is a TransportError.
 QCoro::Task<Response> send(Request request);
 
 QCoro::Task<Response> get(std::string url, Headers headers);

@@ -37,7 +37,7 @@ struct ServiceSettings {
   std::string donationButtonId;
   std::string ownersForumUrl;
 
-  // Transfer timeout of every HTTP request.
+  // Deadline of every HTTP request, for the whole exchange.
   int httpTimeoutSeconds = 60;
 
   static ServiceSettings defaults();

@@ -209,6 +209,34 @@ TEST_F(CliTest, LimitMustBeOneOfTheCarsPresets) {
   }
 }
 
+TEST_F(CliTest, FailedSaveIsReportedWithExitCode1) {
+  ASSERT_EQ(cli("limit 85 --car 1234").exitCode, 0);
+  // Another writer holds the car's lock, and the store gives up at the first attempt.
+  const fs::path store = data() / "db_car_data";
+  std::ofstream(store / "db_car_data.json")
+      << R"({"compress":false,"lockSeconds":3600,"maxRetries":0,"initialRetryDelayMs":0})";
+  const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  std::ofstream(store / "1234" / "autoprofile.lock") << nowMs;
+
+  for (const std::string args : {"limit 90", "program none", "climate-program none"}) {
+    const CliRun r = cli(args + " --car 1234");
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_THAT(errors(r.err), ElementsAre(HasSubstr("Could not acquire write lock"))) << r.err;
+  }
+  EXPECT_EQ(stored("1234")["config"]["ladebegrenzung"], 85);
+}
+
+TEST_F(CliTest, ClimateStartRefusedByTheCarExitsWith1) {
+  ASSERT_NO_FATAL_FAILURE(login());
+  cloud.setFault(sim::Route::HvacStart, sim::Fault::httpStatus(500));
+  const CliRun r = cli("climate start --car " + std::string(kVin));
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_THAT(r.out, HasSubstr(" Klima Start Fehler"));
+}
+
 TEST_F(CliTest, ProgramTimeIsTheNextSuchLocalTime) {
   const DateTime now = clock::now();
   const auto ahead = now.addHours(3).fields();

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "sim/sim_server.h"
+
 namespace voltaro::cli {
 namespace {
 
@@ -87,6 +89,13 @@ TEST(SimScript, ABadLineIsRefusedWithItsNumber) {
     } catch (const std::invalid_argument& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.says)) << c.script;
     }
+  }
+}
+
+TEST(SimScript, EveryNamedFaultIsOneOfTheSimulatedClouds) {
+  for (const auto& kind : scriptFaultKinds()) {
+    const bool status = kind.find_first_not_of("0123456789") == std::string::npos;
+    EXPECT_TRUE(status || sim::faultKindFromName(kind).has_value()) << kind;
   }
 }
 

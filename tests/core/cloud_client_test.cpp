@@ -226,13 +226,13 @@ TEST_F(CloudClientTest, SecondLoginServerIsTheAccountsHost) {
 TEST_F(CloudClientTest, UnusableReadsAreLoggedAndKeepThePreviousStatus) {
   ASSERT_TRUE(fetch().success);
   const Location before = profile->autoInfos.location;
-  cloud->setFault(sim::Route::Location, sim::Fault::missingAttribute("gpsLatitude"));
+  cloud->setFault(sim::Route::Location, sim::Fault::wrongShape());
   cloud->setPosition(kVin, 52.5, 13.4);
   EXPECT_TRUE(fetch().success) << "a failed position read does not fail the fetch";
   EXPECT_EQ(profile->autoInfos.location.gpsLatitude, before.gpsLatitude);
   EXPECT_TRUE(logHas("Hole Location Daten Fehler"));
 
-  cloud->setFault(sim::Route::BatteryStatus, sim::Fault::missingAttribute("chargingRemainingTime"));
+  cloud->setFault(sim::Route::BatteryStatus, sim::Fault::missingAttribute("batteryLevel"));
   EXPECT_EQ(fetch().error, "Daten geholt error.");
   EXPECT_THAT(log(), Contains(HasSubstr("Hole Daten Fehler: Unerwarteter Fehler - ")));
 
@@ -246,6 +246,73 @@ TEST_F(CloudClientTest, StalledReadEndsAsNetworkFailureAfterTheTimeout) {
   EXPECT_EQ(fetch().error, "Daten geholt error.");
   EXPECT_THAT(log(), Contains(HasSubstr("Hole Daten Fehler: Netzwerkfehler (DNS/Verbindung) - ")));
   cloud->clearFaults();
+}
+
+TEST_F(CloudClientTest, ParkedCarInTheRealServiceShapesIsRead) {
+  cloud->setPlugged(kVin, false);
+  cloud->setMileage(kVin, 512.9);
+  cloud->setPosition(kVin, 52.5, 13.4);  // no heading: null
+  const Result r = fetch();
+  ASSERT_TRUE(r.success) << r.error.value_or("");
+  const AutoInfos& infos = profile->autoInfos;
+  EXPECT_EQ(infos.batteryStatus.chargingRemainingTime, 0);
+  EXPECT_EQ(infos.batteryStatus.timestamp, clock::now()) << "its +01:00 offset is read";
+  EXPECT_EQ(infos.cockpit.totalMileage, 512);
+  EXPECT_EQ(infos.location.gpsLatitude, 52.5);
+  EXPECT_EQ(infos.location.gpsDirection, std::nullopt);
+  EXPECT_EQ(profile->daciaAnmeldedaten.loginServerAktuell, 1) << "no login server switch";
+}
+
+TEST_F(CloudClientTest, BrokenExchangesAreNetworkFailuresAndNoRedirectIsFollowed) {
+  ASSERT_TRUE(fetch().success);
+  const sim::Fault faults[] = {sim::Fault::redirect(), sim::Fault::cutAfterHeaders(),
+                               sim::Fault::trickle()};
+  for (const sim::Fault& fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault.kind));
+    profile->logging.verbindungen.clear();
+    cloud->clearRequests();
+    cloud->setFault(sim::Route::BatteryStatus, fault);
+    EXPECT_EQ(fetch().error, "Daten geholt error.");
+    EXPECT_THAT(log(),
+                Contains(HasSubstr("Hole Daten Fehler: Netzwerkfehler (DNS/Verbindung) - ")));
+    cloud->clearFaults();
+  }
+  // The redirect names this server under another origin: a followed one would arrive here
+  // with the vehicle API's key and token.
+  cloud->setFault(sim::Route::BatteryStatus, sim::Fault::redirect());
+  fetch();
+  for (const auto& r : cloud->requests()) {
+    EXPECT_THAT(r.header("Host"), ::testing::Not(StartsWith("localhost"))) << r.target;
+  }
+}
+
+TEST_F(CloudClientTest, IdentityKeyFollowsTheCountryOfTheLoginData) {
+  struct Case {
+    const char* accountCountry;
+    const char* loginCountry;
+    const char* keyCountry;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"AT", "AT", "AT", "ok"},
+      {"FR", "FR", "DE", "ok"},  // a country without a key of its own uses that of "DE"
+      {"DE", "de", "DE", "ok"},
+      {"AT", "XX", "DE", "gigya1 Fehler: Invalid ApiKey parameter (Code: 400)"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loginCountry);
+    const std::string email = "land" + std::to_string(++n) + "@example.com";
+    cloud->addAccount(email, kPassword, c.accountCountry);
+    cloud->clearRequests();
+    auto p = signedUpProfile("CAR" + std::to_string(n));
+    p->daciaAnmeldedaten.daciaName = email;
+    p->daciaAnmeldedaten.country = c.loginCountry;
+    EXPECT_EQ(blockOn(DaciaAnmeldung(p, dir.database()).anmeldung()), c.result);
+    const auto login = requestsTo("/accounts.login");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_THAT(login[0].body, StartsWith("ApiKey=" + sim::CarCloud::identityApiKey(c.keyCountry)));
+  }
 }
 
 TEST_F(CloudClientTest, ContactModeOffSendsNothing) {

@@ -108,6 +108,8 @@ TEST(CloudAnswers, LoginAnswerGivesTokenAndPersonOrTheRefusal) {
       {R"({"errorMessage":"Account locked"})", "gigya1 Fehler: Account locked (Code: null)"},
       {R"({"statusCode":"200","sessionInfo":{"cookieValue":"x"}})",
        "gigya1 Fehler: Unbekannter JSON-Fehler (Code: 200)"},
+      {"null", "gigya1 Fehler: Unbekannter JSON-Fehler (Code: null)"},
+      {"[]", "gigya1 Fehler: Unbekannter JSON-Fehler (Code: null)"},
   };
   for (const auto& [body, text] : refusals) {
     EXPECT_EQ(readLoginAnswer(body).refusal, std::optional<std::string>(text)) << body;
@@ -174,6 +176,32 @@ TEST(CloudAnswers, VehicleReadsTakeTheRecordFromItsAttributes) {
        {R"({"data":{"type":"Car"}})", R"({"errors":[{"errorCode":"err"}]})", "<html></html>"}) {
     EXPECT_ANY_THROW(readVehicleRecord<Cockpit>(body)) << body;
   }
+}
+
+// Answers as the real vehicle API gives them for a parked car: keys missing, keys of its own,
+// a time with an offset, a charging status of -1.0, a null heading.
+TEST(CloudAnswers, RecordedAnswersOfAParkedCarAreRead) {
+  const BatteryStatus battery = readVehicleRecord<BatteryStatus>(
+      R"({"data":{"type":"Car","id":"VF1","attributes":{"timestamp":"2026-12-15T20:58:10+01:00",)"
+      R"("batteryLevel":57,"batteryTemperature":20,"batteryAutonomy":140,"batteryCapacity":0,)"
+      R"("plugStatus":0,"chargingStatus":-1.0}}})");
+  EXPECT_EQ(battery.batteryLevel, 57);
+  EXPECT_EQ(battery.chargingStatus, -1.0);
+  EXPECT_EQ(battery.chargingRemainingTime, 0);
+  EXPECT_EQ(battery.timestamp, DateTime::fromUtc(2026, 12, 15, 19, 58, 10));
+  EXPECT_TRUE(battery.timestamp.isUtc());
+
+  const Location location = readVehicleRecord<Location>(
+      R"({"data":{"attributes":{"gpsLatitude":52.5,"gpsLongitude":13.4,"gpsDirection":null,)"
+      R"("lastUpdateTime":"2026-12-15T19:00:00Z"}}})");
+  EXPECT_EQ(location.gpsDirection, std::nullopt);
+  const HvacStatus hvac = readVehicleRecord<HvacStatus>(R"({"data":{"attributes":{}}})");
+  EXPECT_EQ(hvac.hvacStatus, "off");
+
+  EXPECT_THROW(readVehicleRecord<BatteryStatus>(
+                   R"({"data":{"attributes":{"plugStatus":0,"chargingStatus":0.0}}})"),
+               RecordError)
+      << "the battery level must be there";
 }
 
 }  // namespace

@@ -38,9 +38,14 @@ TEST(DateTime, RefusesTextsThatAreNotIso) {
   for (const char* bad :
        {"", "2024", "2024-5-01", "2024-13-01", "2023-02-29", "01.05.2024", "2024-05-01T25:00",
         "2024-05-01T10:61", "2024-05-01T10:00:00Zx", "2024-05-01T10:00:00+2",
-        "2024-05-01T10:00:00.", "2024-05-01X10:00", "2024-05-01T10:00:00 junk"}) {
+        "2024-05-01T10:00:00.", "2024-05-01X10:00", "2024-05-01T10:00:00 junk",
+        // Beyond what the microsecond count holds: never another date.
+        "+300000-01-01T00:00:00.000Z", "-300000-01-01T00:00:00.000Z", "+999999-12-31T23:59:59"}) {
     EXPECT_FALSE(DateTime::parse(bad).has_value()) << bad;
   }
+  const char* farest = "+290000-12-31T23:59:59.000Z";
+  ASSERT_TRUE(DateTime::parse(farest).has_value());
+  EXPECT_EQ(DateTime::parse(farest)->toIso(), farest);
 }
 
 TEST(DateTime, UtcFlagFollowsTheZone) {

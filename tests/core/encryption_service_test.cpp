@@ -1,6 +1,8 @@
 #include "core/storage/encryption_service.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,27 @@ namespace voltaro {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The paths of the descriptors given to fsync in this process, as the system names them.
+std::vector<std::string>& flushedPaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+}  // namespace
+}  // namespace voltaro
+
+// Stands in for the C library's fsync in this test program: notes what is flushed, then
+// flushes it.
+extern "C" int fsync(int fd) {
+  std::error_code unknown;
+  const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), unknown);
+  if (!unknown) voltaro::flushedPaths().push_back(path.string());
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace voltaro {
+namespace {
 
 class EncryptionServiceTest : public ::testing::Test {
  protected:
@@ -45,6 +68,8 @@ TEST_F(EncryptionServiceTest, KeyFileIsCreatedOnceWithOwnerOnlyAccess) {
   struct stat st {};
   ASSERT_EQ(::stat(keyFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(keyFile().parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
   const std::string key = testing::readBytes(keyFile());
 
   // A second service on the same folder (another start of the program) uses the same key.
@@ -54,6 +79,15 @@ TEST_F(EncryptionServiceTest, KeyFileIsCreatedOnceWithOwnerOnlyAccess) {
   EXPECT_EQ(testing::readBytes(keyFile()), key);
   EXPECT_EQ(fs::directory_iterator(keyFile().parent_path())->path(), keyFile())
       << "no temporary key file is left behind";
+}
+
+TEST_F(EncryptionServiceTest, NewKeyFileIsFlushedIntoItsFolder) {
+  flushedPaths().clear();
+  encrypt("pw");
+  // Documents encrypted with the key are flushed with their folders; the key's own name must
+  // be just as durable, and so must the new folder that holds it.
+  EXPECT_THAT(flushedPaths(), ::testing::Contains(keyFile().parent_path().string()));
+  EXPECT_THAT(flushedPaths(), ::testing::Contains(dir.root().string()));
 }
 
 TEST_F(EncryptionServiceTest, MalformedTextsFailWithTheFormatError) {

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/proxy/api_endpoints.h"
 #include "core/proxy/api_service.h"
+#include "core/repository/auto_profile_repository.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "core/support/http.h"
@@ -21,6 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr const char* kUser = "owner@example.com";
@@ -301,6 +303,70 @@ TEST_F(ProxyClientTest, ApiKeyAndDeleteAutoAcceptAnEmptyAnswer) {
   EXPECT_EQ(later.vins, std::vector<std::string>{});
 }
 
+TEST_F(ProxyClientTest, ApiKeyUpdateSucceedsOnlyWithA2xxStatus) {
+  ASSERT_TRUE(run(service->getUserIds()).success);
+  for (const int status : {401, 500, 503}) {
+    server->setFault(sim::ProxyRoute::ApiKey, sim::Fault::emptyError(status).times(1));
+    const Result r = run(service->updateApiKey("A1b2C3"));
+    EXPECT_FALSE(r.success) << status;
+    EXPECT_EQ(r.error, "API-Key-Update fehlgeschlagen") << status;
+  }
+  EXPECT_TRUE(run(service->updateApiKey("A1b2C3")).success);
+}
+
+TEST_F(ProxyClientTest, PlaceholderAndBackWithinTheLoginsLifetimeLogsInAgain) {
+  ASSERT_TRUE(run(service->getUserIds()).success);
+  auto& address = globals().proxyServerGlobalConfig->dbAdresse;
+  address = serviceSettings().proxyPlaceholderAddress;
+  EXPECT_FALSE(run(service->getUserIds()).success);
+  address = server->baseUrl();
+  clock_->advanceSeconds(60);
+  const Result r = run(service->getUserIds());
+  EXPECT_TRUE(r.success) << r.error.value_or("");
+  EXPECT_EQ(logins(), 2u);
+}
+
+TEST_F(ProxyClientTest, BrokenExchangesAndRedirectsAreCommunicationErrors) {
+  ASSERT_TRUE(run(service->getUserIds()).success);
+  const sim::Fault faults[] = {sim::Fault::redirect(), sim::Fault::cutAfterHeaders()};
+  for (const sim::Fault& fault : faults) {
+    server->clearRequests();
+    server->setFault(sim::ProxyRoute::GetProfile, fault);
+    const Result r = run(service->getAutoProfile(profile->id));
+    EXPECT_THAT(r.error.value_or(""), StartsWith(kCommunicationError));
+    EXPECT_THAT(r.error.value_or(""), Not(HasSubstr("parse")));
+    server->clearFaults();
+  }
+  // The redirect points back here under another origin: a followed one would arrive with the
+  // Authorization header.
+  server->setFault(sim::ProxyRoute::GetProfile, sim::Fault::redirect());
+  run(service->getAutoProfile(profile->id));
+  for (const auto& r : server->requests()) {
+    EXPECT_THAT(r.header("Host"), Not(StartsWith("localhost"))) << r.target;
+  }
+}
+
+TEST_F(ProxyClientTest, HomeScreenRefreshKeepsOneObjectPerCarAndItsLocalLog) {
+  profile->config.proxyBenutzen = true;
+  profile->config.daciaKontaktMode = DaciaKontaktMode::Aus;  // the car itself is not asked
+  globals().anzeigeAutoProfile = profile;
+  ASSERT_TRUE(run(service->putAutoProfile(*profile)).success);
+  profile->logging.insertClientConnectionLog("nur auf diesem Gerät");
+  // The proxy server's own figures, which only its copy carries.
+  Json copy = *server->profile(kUser, profile->id);
+  copy["statistik"]["kwPreis"] = 0.42;
+  server->putProfile(kUser, copy);
+
+  AutoProfileRepository repository(globals(), dir.database(), *service);
+  const Result refreshed = run(repository.holeClientAutoDatenSpeicher(profile));
+  ASSERT_EQ(requestsTo("GET", "/api/autoprofile/").size(), 1u)
+      << refreshed.error.value_or("") << refreshed.message.value_or("");
+  EXPECT_EQ(globals().autoProfiles.front(), profile);
+  EXPECT_EQ(globals().anzeigeAutoProfile, profile);
+  EXPECT_EQ(profile->statistik.kwPreis, 0.42) << "the proxy's profile was taken";
+  EXPECT_THAT(profile->logging.verbindungen, ::testing::Contains(EndsWith("nur auf diesem Gerät")));
+}
+
 TEST_F(ProxyClientTest, ChangePasswordSendsOldAndNewUnderTheirNames) {
   const Result changed = run(service->changePassword("Neu-2", kPassword));
   ASSERT_TRUE(changed.success) << changed.error.value_or("");
@@ -463,8 +529,9 @@ TEST(ProxyAnswerTest, RecordedAnswersReadAsTheirResults) {
       {e::kDeleteAuto, 404, "", "failed: Fehler beim Löschen des Autos"},
       {e::kDeleteUser, 204, "", "ok: Benutzerkonto erfolgreich gelöscht."},
       {e::kDeleteUser, 426, "", "failed: Fehler beim Löschen des Benutzerkontos"},
-      // An empty answer to the key upload counts as success, whatever its status.
-      {e::kUpdateApiKey, 500, "", "ok: API-Key erfolgreich übertragen."},
+      // An empty answer to the key upload counts as success with a 2xx status only.
+      {e::kUpdateApiKey, 204, "", "ok: API-Key erfolgreich übertragen."},
+      {e::kUpdateApiKey, 500, "", "failed: API-Key-Update fehlgeschlagen"},
       {e::kUpdateApiKey, 200, R"({"message":"Key gespeichert"})", "ok: Key gespeichert"},
       {e::kUpdateApiKey, 400, R"({})", "failed: API-Key-Update fehlgeschlagen"},
       {e::kChangePassword, 400, R"({"error":"Altes Passwort falsch"})",

@@ -4,6 +4,7 @@
 #include <memory>
 #include <regex>
 
+#include "core/records/auto_infos.h"
 #include "core/records/autoprofile.h"
 #include "core/records/lokale_profile_daten.h"
 #include "core/records/proxyserver_global_config.h"
@@ -139,6 +140,37 @@ TEST_F(RecordsTest, WritesExactStoredText) {
   EXPECT_EQ(config["daciaKontaktMode"], "An");
   EXPECT_EQ(LadeKlimaKonfig::create().toJson()["durchschnittsVerbrauch"].dump(), "0.0");
   EXPECT_EQ(Arbeitsdaten::create().toJson()["proMinute"].dump(), "1.0");
+}
+
+TEST_F(RecordsTest, RealNumbersAreStoredInPlainDecimals) {
+  struct Case {
+    double value;
+    const char* stored;
+  };
+  const Case cases[] = {{-5e-05, "-0.00005"}, {1e15, "1000000000000000.0"},
+                        {15.0, "15.0"},       {0.1, "0.1"},
+                        {-0.0, "-0.0"},       {1e-7, "0.0000001"}};
+  for (const Case& c : cases) {
+    auto p = AutoProfile::create();
+    p.config.durchschnittsVerbrauch = c.value;
+    const std::string text = jsonText(p.toJson());
+    const std::string key = "\"durchschnittsVerbrauch\":";
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at + key.size(), text.find_first_of(",}", at) - at - key.size()),
+              c.stored)
+        << c.stored;
+    EXPECT_EQ(AutoProfile::fromJson(Json::parse(text)).config.durchschnittsVerbrauch, c.value);
+  }
+  EXPECT_EQ(jsonText(Json::parse(R"([1e16,{"a":[2.5e-3,7]},"x"])")),
+            R"([10000000000000000.0,{"a":[0.0025,7]},"x"])");
+}
+
+// A date-time whose year the microsecond count cannot hold makes the record unreadable.
+TEST_F(RecordsTest, DateTimeBeyondTheMicrosecondRangeMakesTheRecordUnreadable) {
+  Json j = HvacStatus::create().toJson();
+  j["lastUpdateTime"] = "+300000-01-01T00:00:00.000Z";
+  EXPECT_THROW(HvacStatus::fromJson(j), RecordError);
 }
 
 TEST_F(RecordsTest, ReaderDefaultsAndConversions) {

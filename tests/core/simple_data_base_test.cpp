@@ -165,8 +165,11 @@ TEST_F(SimpleDataBaseTest, FreshLockMakesTheSaveFailAfterFourAttempts) {
 }
 
 TEST_F(SimpleDataBaseTest, StaleOrUnreadableLocksAreTakenOverAtOnce) {
-  const std::string stale = std::to_string(clock::current().nowMicros() / 1000 - 6000);
-  for (const std::string& content : {stale, std::string("abc"), std::string(" ")}) {
+  const std::int64_t now = clock::current().nowMicros() / 1000;
+  const std::string stale = std::to_string(now - 6000);
+  // A clock stepped back, or a folder synced from a machine with a fast clock.
+  const std::string future = std::to_string(now + 6000);
+  for (const std::string& content : {stale, future, std::string("abc"), std::string(" ")}) {
     CountingDataBase db(dir.root(), "db");
     writeBytes(doc("daten.lock"), content);
     EXPECT_FALSE(blockOn(db.isLockedForWriting("1234", "daten"))) << content;
@@ -185,6 +188,29 @@ TEST_F(SimpleDataBaseTest, SaveLeavesNoLockAndNoTemporaryFile) {
     names.push_back(e.path().filename().string());
   }
   EXPECT_THAT(names, ::testing::ElementsAre("daten.json"));
+}
+
+TEST_F(SimpleDataBaseTest, AnotherWritersTemporaryFileIsLeftAlone) {
+  auto db = open();
+  // Another process that also passed the lock is still writing its temporary file.
+  writeBytes(doc("daten.json.save"), "{\"halb");
+  save(*db, "1234", record);
+  EXPECT_EQ(readBytes(doc("daten.json.save")), "{\"halb");
+  EXPECT_EQ(load(*db, "1234")->counterAnmeldung, 3);
+}
+
+TEST_F(SimpleDataBaseTest, FilesAndFoldersAreTheOwnersAlone) {
+  auto db = open();
+  save(*db, "1234", record);
+  ASSERT_TRUE(blockOn(db->acquireWriteLock("1234", "other")));
+  const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  for (const fs::path& folder : {dir.root() / "db", dir.root() / "db" / "1234"}) {
+    EXPECT_EQ(mode(folder), fs::perms::owner_all) << folder;
+  }
+  for (const fs::path& file :
+       {dir.root() / "db" / "db.json", doc("daten.json"), doc("other.lock")}) {
+    EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+  }
 }
 
 TEST_F(SimpleDataBaseTest, CorruptDocumentsLoadAsNothingAndStayOnDisk) {

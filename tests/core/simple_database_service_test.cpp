@@ -31,6 +31,24 @@ class SimpleDataBaseServiceTest : public ::testing::Test {
   testing::TempDataDir dir;
 };
 
+// Collects the store's console lines while a test runs.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() {
+    lines().clear();
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { lines().push_back(m); });
+  }
+  ~ConsoleCapture() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList captured;
+    return captured;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
 TEST_F(SimpleDataBaseServiceTest, SecretsAreEncryptedOnDiskAndClearInMemory) {
   auto p = profile("VF1TEST");
   blockOn(service().saveAutoProfile(p));
@@ -93,6 +111,65 @@ TEST_F(SimpleDataBaseServiceTest, LoadAllSkipsFoldersWithoutAReadableProfile) {
   EXPECT_TRUE(fs::exists(carFolder("BROKEN") / "autoprofile.json")) << "corrupt file stays";
 }
 
+TEST_F(SimpleDataBaseServiceTest, UnreadableProfilesAreSkippedAndReported) {
+  for (const char* id : {"GOOD", "LOOPDOC", "WRONGTYPE"})
+    blockOn(service().saveAutoProfile(profile(id)));
+  // A folder and a document that are symbolic link loops, and a value of the wrong type.
+  fs::create_symlink("LOOPDIR", carFolder("LOOPDIR"));
+  fs::remove(carFolder("LOOPDOC") / "autoprofile.json");
+  fs::create_symlink("autoprofile.json", carFolder("LOOPDOC") / "autoprofile.json");
+  Json wrong = Json::parse(testing::readBytes(carFolder("WRONGTYPE") / "autoprofile.json"));
+  wrong["config"]["ladebegrenzung"] = "80";
+  testing::writeBytes(carFolder("WRONGTYPE") / "autoprofile.json", jsonText(wrong));
+
+  ConsoleCapture console;
+  std::vector<AutoProfile> all;
+  ASSERT_NO_THROW(all = blockOn(service().loadAllAutoProfiles()));
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].id, "GOOD");
+  for (const char* id : {"LOOPDIR", "LOOPDOC", "WRONGTYPE"}) {
+    const bool reported =
+        std::any_of(console.lines().begin(), console.lines().end(), [&](const QString& line) {
+          return line.contains(QString("/%1/autoprofile.json").arg(id)) &&
+                 line.contains("not readable");
+        });
+    EXPECT_TRUE(reported) << id << " is not named on the console";
+  }
+}
+
+TEST_F(SimpleDataBaseServiceTest, UnreadableDocumentIsKeptBeforeDefaultsReplaceIt) {
+  auto config = ProxyServerGlobalConfig::create();
+  config.dbUserName = "owner@example.com";
+  blockOn(service().saveProxyServerGlobalConfig(config));
+  const fs::path folder = dir.root() / "db_config" / "global_proxy_config_id";
+  const std::string damaged = testing::readBytes(folder / "proxy_config.json").substr(0, 40);
+  testing::writeBytes(folder / "proxy_config.json", damaged);
+
+  ConsoleCapture console;
+  blockOn(dir.core().repository().loadProxyServerGlobalConfig());
+  EXPECT_NE(dir.core().state().proxyServerGlobalConfig->dbUserName, "owner@example.com");
+  std::vector<fs::path> kept;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().filename().string().starts_with("proxy_config.json.unreadable-")) {
+      kept.push_back(e.path());
+    }
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(testing::readBytes(kept[0]), damaged);
+  EXPECT_TRUE(blockOn(service().loadProxyServerGlobalConfig()).has_value()) << "defaults saved";
+  EXPECT_TRUE(std::any_of(console.lines().begin(), console.lines().end(), [&](const QString& l) {
+    return l.contains("kept as") && l.contains(QString::fromStdString(kept[0].string()));
+  }));
+}
+
+TEST_F(SimpleDataBaseServiceTest, NewDataFolderIsTheOwnersAlone) {
+  SimpleDataBaseService fresh(dir.root() / "neu", dir.core().encryption(), dir.core());
+  blockOn(fresh.saveAutoProfile(profile("VF1NEU")));
+  for (const fs::path& folder : {dir.root() / "neu", dir.root() / "neu" / "db_car_data"}) {
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+  }
+}
+
 TEST_F(SimpleDataBaseServiceTest, CompressionAppliesToCarDataOnly) {
   blockOn(service().setLocalCompressiondbCarData(true));
   blockOn(service().saveAutoProfile(profile("VF1Z")));
@@ -112,24 +189,6 @@ TEST_F(SimpleDataBaseServiceTest, DeletingAProfileRemovesItsTwoDocumentsOnly) {
   EXPECT_FALSE(blockOn(service().loadLokaleProfileDaten("A")).has_value());
   EXPECT_TRUE(blockOn(service().loadAutoProfile("B")).has_value());
 }
-
-// Collects the store's console lines while a test runs.
-class ConsoleCapture {
- public:
-  ConsoleCapture() {
-    lines().clear();
-    previous_ = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { lines().push_back(m); });
-  }
-  ~ConsoleCapture() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList captured;
-    return captured;
-  }
-
- private:
-  QtMessageHandler previous_;
-};
 
 TEST_F(SimpleDataBaseServiceTest, StoreFailuresAreReportedAndTheCallerGoesOn) {
   auto first = profile("VF1LOCK");

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "core/cloud/cloud_parsers.h"
 #include "core/records/auto_infos.h"
 #include "core/support/clock.h"
 #include "tests/sim/sim_client.h"
@@ -108,7 +109,7 @@ TEST_F(CarCloudTest, SettingsPointEveryServiceHere) {
 }
 
 TEST_F(CarCloudTest, SignInFlowReachesTheBatteryWithTheRightHeaders) {
-  const std::string key = settings_.gigyaApiKeyFor("GB");
+  const std::string key = settings_.gigyaApiKeyFor("DE");
   const auto login = postForm(settings_.loginServerUrl(1) + "/accounts.login",
                               loginFields(key, "Ann@Example.test", kPassword));
   const Json loginBody = jsonOf(login);
@@ -125,12 +126,12 @@ TEST_F(CarCloudTest, SignInFlowReachesTheBatteryWithTheRightHeaders) {
 
   Session session{account_.personId, idToken, ""};
   const auto persons =
-      get("/kamereon/commerce/v1/persons/" + account_.personId + "?country=GB", session);
+      get("/kamereon/commerce/v1/persons/" + account_.personId + "?country=DE", session);
   ASSERT_TRUE(persons && persons->status == 200);
   session.accountId = Json::parse(persons->body)["accounts"][0]["accountId"];
   EXPECT_EQ(session.accountId, account_.accountId);
 
-  const auto battery = get(carPath(settings_, session, kVin, "battery-status", "GB"), session);
+  const auto battery = get(carPath(settings_, session, kVin, "battery-status", "DE"), session);
   ASSERT_TRUE(battery && battery->status == 200);
   const Json data = Json::parse(battery->body)["data"];
   EXPECT_EQ(data["type"], "Car");
@@ -139,7 +140,7 @@ TEST_F(CarCloudTest, SignInFlowReachesTheBatteryWithTheRightHeaders) {
   EXPECT_EQ(status.batteryLevel, 50);
   EXPECT_EQ(status.plugStatus, 1);
   EXPECT_EQ(status.chargingStatus, 1.0);
-  EXPECT_EQ(data["attributes"]["timestamp"], "2026-12-16T03:00:00Z");
+  EXPECT_EQ(data["attributes"]["timestamp"], "2026-12-16T04:00:00+01:00");
 
   // The log shows which login host was used and what each request carried.
   const auto log = cloud_->requests();
@@ -151,7 +152,7 @@ TEST_F(CarCloudTest, SignInFlowReachesTheBatteryWithTheRightHeaders) {
       << log[0].body;
   EXPECT_EQ(log[0].header("content-type"), "application/x-www-form-urlencoded; charset=utf-8");
   EXPECT_EQ(log[1].target, "/accounts/accounts.getJWT");
-  EXPECT_EQ(log[2].target, "/kamereon/commerce/v1/persons/" + account_.personId + "?country=GB");
+  EXPECT_EQ(log[2].target, "/kamereon/commerce/v1/persons/" + account_.personId + "?country=DE");
   EXPECT_EQ(log[3].method, "GET");
   EXPECT_EQ(log[3].header("APIKEY"), CarCloud::vehicleApiKey());
   EXPECT_EQ(log[3].header("x-gigya-id_token"), idToken);
@@ -183,6 +184,9 @@ TEST_F(CarCloudTest, IdentityServiceRejectsBadCredentialsAndTokens) {
       {"unknown login", "/accounts.login", loginFields(de, "eve@example.test", kPassword), 403,
        "Invalid LoginID"},
       {"unknown key", "/accounts.login", loginFields("3_real-key", kEmail, kPassword), 400,
+       "Invalid ApiKey parameter"},
+      {"key of another country", "/accounts.login",
+       loginFields(settings_.gigyaApiKeyFor("AT"), kEmail, kPassword), 400,
        "Invalid ApiKey parameter"},
       {"unknown login token", "/accounts.getJWT", jwtFields("st2.s.forged", de), 403,
        "Unauthorized user"},
@@ -244,6 +248,10 @@ TEST_F(CarCloudTest, VehicleApiChecksKeyTokenOwnerAndAddress) {
        vehicleHeaders(settings_, ann.idToken), 403},
       {"no country", battery.substr(0, battery.find('?')), vehicleHeaders(settings_, ann.idToken),
        400},
+      {"another country", carPath(settings_, ann, kVin, "battery-status", "AT"),
+       vehicleHeaders(settings_, ann.idToken), 400},
+      {"the account's country in lower case", carPath(settings_, ann, kVin, "battery-status", "de"),
+       vehicleHeaders(settings_, ann.idToken), 200},
   };
   for (const Case& c : cases) {
     const auto r = client().Get(c.path, c.headers);
@@ -263,7 +271,7 @@ TEST_F(CarCloudTest, VehicleApiChecksKeyTokenOwnerAndAddress) {
 
 TEST_F(CarCloudTest, BatteryChargesPausesAndResumesOnTheSharedClock) {
   const Session s = signIn(settings_, kEmail, kPassword);
-  auto battery = [&] { return BatteryStatus::fromJson(read(s, "battery-status")); };
+  auto battery = [&] { return readVehicleAttributes<BatteryStatus>(read(s, "battery-status")); };
 
   // 13.4 kWh missing at 7.4 kW: 108.6 minutes.
   EXPECT_EQ(battery().chargingRemainingTime, 109);
@@ -274,7 +282,7 @@ TEST_F(CarCloudTest, BatteryChargesPausesAndResumesOnTheSharedClock) {
   EXPECT_EQ(b.batteryAutonomy, 186);
   EXPECT_EQ(b.chargingStatus, 1.0);
   EXPECT_EQ(b.chargingRemainingTime, 49);
-  EXPECT_EQ(read(s, "battery-status")["timestamp"], "2026-12-16T04:00:00Z");
+  EXPECT_EQ(read(s, "battery-status")["timestamp"], "2026-12-16T05:00:00+01:00");
   EXPECT_NEAR(cloud_->car(kVin).batteryLevel, 77.61, 0.01);
 
   EXPECT_EQ(command(s, "charge/pause-resume", kPauseBody), 200);
@@ -308,7 +316,7 @@ TEST_F(CarCloudTest, BatteryChargesPausesAndResumesOnTheSharedClock) {
 
 TEST_F(CarCloudTest, PlugPowerAndReportedPlugCodes) {
   const Session s = signIn(settings_, kEmail, kPassword);
-  auto battery = [&] { return BatteryStatus::fromJson(read(s, "battery-status")); };
+  auto battery = [&] { return readVehicleAttributes<BatteryStatus>(read(s, "battery-status")); };
 
   cloud_->setPlugged(kVin, false);
   EXPECT_EQ(battery().plugStatus, 0);
@@ -352,7 +360,7 @@ TEST_F(CarCloudTest, CockpitLocationAndClimate) {
   EXPECT_EQ(at["gpsLatitude"], 48.137);
   EXPECT_EQ(at["gpsLongitude"], 11.575);
   EXPECT_EQ(at["lastUpdateTime"], "2026-12-16T03:05:00Z");
-  EXPECT_FALSE(at.contains("gpsDirection"));
+  EXPECT_TRUE(at.at("gpsDirection").is_null()) << "no heading: null";
   cloud_->setPosition(kVin, 48.137, 11.575, "NE");
   EXPECT_EQ(Location::fromJson(read(s, "location")).gpsDirection, "NE");
 
@@ -525,6 +533,51 @@ TEST_F(CarCloudFaultTest, NotJsonAndMissingAttributeFaults) {
   const Json jwt = Json::parse(send(Route::GetJwt)->body);
   EXPECT_EQ(jwt["statusCode"], 200);
   EXPECT_FALSE(jwt.contains("id_token"));
+}
+
+TEST_F(CarCloudFaultTest, FaultKindsByName) {
+  std::set<std::string_view> names;
+  for (int k = 0; k <= static_cast<int>(Fault::Kind::WrongShape); ++k) {
+    const auto kind = static_cast<Fault::Kind>(k);
+    names.insert(faultKindName(kind));
+    EXPECT_EQ(faultKindFromName(faultKindName(kind)), kind) << faultKindName(kind);
+  }
+  EXPECT_EQ(names.size(), 10u) << "every kind has a name of its own";
+  EXPECT_EQ(faultKindFromName("redirect"), Fault::Kind::Redirect);
+  EXPECT_EQ(faultKindFromName("cut-after-headers"), Fault::Kind::CutAfterHeaders);
+  EXPECT_EQ(faultKindFromName("Redirect"), std::nullopt);
+  EXPECT_EQ(faultKindFromName(""), std::nullopt);
+}
+
+TEST_F(CarCloudFaultTest, FaultsOfTheWireAsARealServerMayGiveThem) {
+  cloud_->setFault(Route::BatteryStatus, Fault::redirect().times(1));
+  const auto redirected = send(Route::BatteryStatus);
+  ASSERT_TRUE(redirected);
+  EXPECT_EQ(redirected->status, 307);
+  EXPECT_EQ(redirected->get_header_value("Location"),
+            "http://localhost:" + std::to_string(cloud_->port()) +
+                carPath(settings_, session_, kVin, "battery-status"));
+
+  cloud_->setFault(Route::BatteryStatus, Fault::cutAfterHeaders().times(1));
+  EXPECT_FALSE(send(Route::BatteryStatus)) << "the body ends before its length";
+
+  cloud_->setFault(Route::BatteryStatus, Fault::emptyError(401).times(1));
+  const auto empty = send(Route::BatteryStatus);
+  EXPECT_EQ(empty->status, 401);
+  EXPECT_EQ(empty->body, "");
+
+  cloud_->setFault(Route::BatteryStatus, Fault::noCharset().times(1));
+  const auto plain = send(Route::BatteryStatus);
+  EXPECT_EQ(plain->get_header_value("Content-Type"), "application/json");
+  EXPECT_TRUE(Json::parse(plain->body)["data"].contains("attributes"));
+
+  cloud_->setFault(Route::Login, Fault::wrongShape(Json(nullptr)).times(1));
+  EXPECT_EQ(send(Route::Login)->body, "null");
+
+  cloud_->setFault(Route::Cockpit, Fault::trickle(std::chrono::milliseconds(1)).times(1));
+  const auto trickled = send(Route::Cockpit);
+  EXPECT_EQ(trickled->status, 200);
+  EXPECT_EQ(Json::parse(trickled->body)["data"]["attributes"]["totalMileage"], 12345.6);
 }
 
 TEST_F(CarCloudFaultTest, StallHoldsTheAnswerUntilCleared) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/cloud/cloud_parsers.h"
 #include "core/records/auto_infos.h"
 #include "tests/sim/sim_client.h"
 
@@ -84,7 +85,7 @@ class VoltaroSimProgram : public ::testing::Test {
 TEST_F(VoltaroSimProgram, ServesTheCarsAndWritesSettingsThatTheAppAccepts) {
   const fs::path file = dir_ / "settings.json";
   start({"--port", "0", "--write-settings", file.string(), "--user", "kim@example.test",
-         "--password", "pw 1", "--car", "VF1AAAAAAAAAAAAA1,80,0", "--car",
+         "--password", "pw 1", "--country", "SE", "--car", "VF1AAAAAAAAAAAAA1,80,0", "--car",
          "VF1AAAAAAAAAAAAA2,20,yes", "--power", "11"});
   // The file appears complete once the server listens; the bound only guards a broken start.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -109,7 +110,7 @@ TEST_F(VoltaroSimProgram, ServesTheCarsAndWritesSettingsThatTheAppAccepts) {
     const auto r = client.Get(carPath(settings, session, vin, "battery-status", "SE"),
                               vehicleHeaders(settings, session.idToken));
     if (!r || r->status != 200) throw std::runtime_error("battery read failed");
-    return BatteryStatus::fromJson(Json::parse(r->body)["data"]["attributes"]);
+    return readVehicleRecord<BatteryStatus>(r->body);
   };
   const auto first = battery("VF1AAAAAAAAAAAAA1");
   EXPECT_EQ(first.batteryLevel, 80);
@@ -144,10 +145,29 @@ TEST_F(VoltaroSimProgram, DefaultsToTheDemoAccount) {
   const auto r = client.Get(carPath(settings, session, "VF1DEMO0000000001", "battery-status"),
                             vehicleHeaders(settings, session.idToken));
   ASSERT_TRUE(r && r->status == 200);
-  const auto battery = BatteryStatus::fromJson(Json::parse(r->body)["data"]["attributes"]);
+  const auto battery = readVehicleRecord<BatteryStatus>(r->body);
   EXPECT_EQ(battery.batteryLevel, 50);
   EXPECT_EQ(battery.chargingStatus, 1.0);
   kill(pid_, SIGINT);
+  EXPECT_EQ(wait(), 0);
+}
+
+TEST_F(VoltaroSimProgram, FaultNamedOnTheCommandLineAnswersEveryRequest) {
+  const fs::path file = dir_ / "settings.json";
+  start({"--write-settings", file.string(), "--fault", "empty-error"});
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(file) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(fs::exists(file)) << text("err");
+  const ServiceSettings settings = ServiceSettings::loadFile(file.string());
+  httplib::Client client(splitUrl(settings.kamereonRootUrl).origin);
+  const auto r = client.Post(splitUrl(settings.loginServerUrl(1)).path + "/accounts.login", "",
+                             "application/x-www-form-urlencoded");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 503);
+  EXPECT_EQ(r->body, "");
+  kill(pid_, SIGTERM);
   EXPECT_EQ(wait(), 0);
 }
 
@@ -161,7 +181,8 @@ TEST_F(VoltaroSimProgram, HelpAndBadArguments) {
                                                                 {"--car", "VF1X,50"},
                                                                 {"--car", "VF1X,150,1"},
                                                                 {"--car", "VF1X,50,maybe"},
-                                                                {"--power", "0"}}) {
+                                                                {"--power", "0"},
+                                                                {"--fault", "nope"}}) {
     EXPECT_EQ(run(args), 2) << args[0];
     EXPECT_NE(text("err").find("Usage:"), std::string::npos);
   }
