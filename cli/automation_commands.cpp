@@ -53,24 +53,23 @@ std::string kind(const Options& o, const std::vector<std::string>& allowed) {
   for (const auto& a : allowed) list += (list.empty() ? "" : "|") + a;
   if (o.positional.empty() ||
       std::find(allowed.begin(), allowed.end(), o.positional.front()) == allowed.end()) {
-    throw UsageError(o.command + ": " + list + " erwartet");
+    throw UsageError(o.command + ": " + "expected " + list);
   }
   return o.positional.front();
 }
 
 void noMoreWords(const Options& o, size_t count) {
   if (o.positional.size() > count) {
-    throw UsageError(o.command + ": unerwartetes Argument " + o.positional[count]);
+    throw UsageError(o.command + ": unexpected argument " + o.positional[count]);
   }
 }
 
 DateTime zeit(const Options& o) {
   const std::string text = wordsFrom(o, 1);
-  if (text.empty()) throw UsageError(o.command + ": " + o.positional.front() + " braucht TIME");
+  if (text.empty()) throw UsageError(o.command + ": " + o.positional.front() + " needs TIME");
   const auto t = naechsteZeit(text, clock::now());
   if (!t) {
-    throw UsageError(o.command + ": ungültige Zeit \"" + text +
-                     "\" (HH:MM oder \"YYYY-MM-DD HH:MM\")");
+    throw UsageError(o.command + ": invalid time \"" + text + "\" (HH:MM or \"YYYY-MM-DD HH:MM\")");
   }
   return *t;
 }
@@ -207,14 +206,14 @@ int runCommand(Core& core, const Options&) {
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     notifier.setEnabled(false);
-    progress("Beende nach dem laufenden Durchlauf ...");
+    progress("Ending after the pass under way ...");
     shutDown(*scheduler, echo);
   });
 
-  progress("Minutentakt läuft für " + std::to_string(cars.size()) +
+  progress("Minute cycle running for " + std::to_string(cars.size()) +
            " Auto(s); Ende mit SIGINT oder SIGTERM");
   QCoreApplication::exec();
-  progress("Beendet");
+  progress("Ended");
   return 0;
 }
 
@@ -274,7 +273,8 @@ int climateCommand(Core& core, const Options& o) {
   const auto p = car(core, o);
   core.state().client = Programmart::PC;
   const auto before = p->logging.verbindungen;
-  if (p->config.proxyBenutzen) progress("Das Auto wird vom Proxy-Server bedient; er startet.");
+  if (p->config.proxyBenutzen)
+    progress("The car is served by the proxy server; the server starts it.");
   pressClimateButton(core, p);
   const auto lines = neueZeilen(before, p->logging.verbindungen);
   printLines(lines);
@@ -285,7 +285,7 @@ int climateCommand(Core& core, const Options& o) {
 }
 
 int limitCommand(Core& core, const Options& o) {
-  if (o.positional.empty()) throw UsageError("limit: PERCENT fehlt");
+  if (o.positional.empty()) throw UsageError("limit: PERCENT is missing");
   noMoreWords(o, 1);
   const auto p = car(core, o);
   const auto presets = p->config.presets();
@@ -293,7 +293,7 @@ int limitCommand(Core& core, const Options& o) {
   if (!percent || std::find(presets.begin(), presets.end(), *percent) == presets.end()) {
     std::string list;
     for (const int v : presets) list += (list.empty() ? "" : ", ") + std::to_string(v);
-    throw UsageError("limit: " + o.positional.front() + " ist keine der Vorgaben " + list);
+    throw UsageError("limit: " + o.positional.front() + " is none of the presets " + list);
   }
   p->config.ladebegrenzung = *percent;
   saveCar(core, p);
@@ -316,9 +316,9 @@ int programCommand(Core& core, const Options& o) {
   }
   std::optional<int> x;
   if (const auto text = o.value("x")) {
-    if (k != "finish-by-x") throw UsageError("program: --x nur mit finish-by-x");
+    if (k != "finish-by-x") throw UsageError("program: --x only with finish-by-x");
     x = ganzeZahl(*text);
-    if (!x || *x > 100) throw UsageError("program: --x braucht 0 bis 100, nicht " + *text);
+    if (!x || *x > 100) throw UsageError("program: --x needs 0 to 100, not " + *text);
   }
   const auto p = car(core, o);
 
@@ -351,7 +351,7 @@ int climateProgramCommand(Core& core, const Options& o) {
   if (const auto text = o.value("starts")) {
     starts = ganzeZahl(*text);
     if (!starts || *starts < 1 || *starts > 3) {
-      throw UsageError("climate-program: --starts braucht 1, 2 oder 3, nicht " + *text);
+      throw UsageError("climate-program: --starts needs 1, 2 or 3, not " + *text);
     }
   }
   const auto p = car(core, o);

@@ -129,14 +129,14 @@ void checkCar(const Options& o, const std::vector<std::string>& stored) {
   if (!car) return;
   const bool known = std::find(stored.begin(), stored.end(), *car) != stored.end() ||
                      (stored.empty() && *car == AutoProfile::kStandardId);
-  if (!known) throw UsageError("unbekanntes Auto: " + *car);
+  if (!known) throw UsageError("unknown car: " + *car);
 }
 
 std::string readPassword() {
   const bool terminal = ::isatty(STDIN_FILENO);
   termios saved{};
   if (terminal) {
-    std::cerr << "Passwort: " << std::flush;
+    std::cerr << "Password: " << std::flush;
     ::tcgetattr(STDIN_FILENO, &saved);
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -184,7 +184,7 @@ int profiles(Core& core, const Options& o) {
 
 int status(Core& core, const Options& o) {
   const auto car = chosenCar(core.state(), o);
-  progress("Frage " + car->daciaAnmeldedaten.autoName + " (" + car->id + ") ab ...");
+  progress("Reading " + car->daciaAnmeldedaten.autoName + " (" + car->id + ") ...");
   const Result fetched = blockOn(core.repository().holeClientAutoDatenSpeicher(car));
   const auto& b = car->autoInfos.batteryStatus;
   const auto& loc = car->autoInfos.location;
@@ -242,12 +242,12 @@ int login(Core& core, const Options& o, std::shared_ptr<AutoProfile> car) {
   const auto failed = form.checks();
   if (!failed.empty()) throw UsageError(failed.front());
 
-  progress("Test-Anmeldung ...");
+  progress("Test sign-in ...");
   const std::string result = blockOn(form.signInTest());
   std::cout << (result == "ok" ? "Alles ok" : result) << std::endl;
-  progress("Speichere Anmeldedaten unter " + form.copy.vin + " ...");
+  progress("Saving the sign-in data under " + form.copy.vin + " ...");
   if (!blockOn(form.leave(core.repository()))) {
-    throw std::runtime_error("Anmeldedaten nicht gespeichert");
+    throw std::runtime_error("the sign-in data were not saved");
   }
   return result == "ok" ? 0 : 1;
 }
@@ -305,23 +305,22 @@ int run(const Options& o) {
   if (o.command == "simulate") return simulateCommand(o);
   const fs::path dataDir =
       o.dataDir ? fs::path(*o.dataDir) : AppInitializerService::defaultDataDir();
-  if (!writable(dataDir)) throw UsageError("Datenordner nicht beschreibbar: " + dataDir.string());
+  if (!writable(dataDir)) throw UsageError("data folder not writable: " + dataDir.string());
   const auto stored = storedCarIds(dataDir);
   checkCar(o, stored);
   if (o.command == "remove-car") {
     o.required("car");
-    if (stored.size() <= 1)
-      throw UsageError("remove-car: das letzte Auto kann nicht gelöscht werden");
+    if (stored.size() <= 1) throw UsageError("remove-car: the last car cannot be removed");
   }
   if (o.command == "login") {
     for (const char* name : {"car", "name", "vin", "country"}) o.required(name);
   }
 
-  progress("Starte Voltaro mit den Daten in " + dataDir.string() + " ...");
+  progress("Starting Voltaro with the data in " + dataDir.string() + " ...");
   SecureStorageImpl storage;
   Core core(dataDir, storage, VOLTARO_BUILD_NUMBER);
   blockOn(AppInitializerService::startUp(core));
-  progress(std::to_string(core.state().autoProfiles.size()) + " Auto(s) geladen");
+  progress(std::to_string(core.state().autoProfiles.size()) + " car(s) loaded");
 
   if (o.command == "profiles") return profiles(core, o);
   if (o.command == "status") return status(core, o);
@@ -350,7 +349,7 @@ std::shared_ptr<AutoProfile> chosenCar(const Globals& state, const Options& o) {
   for (const auto& p : state.autoProfiles) {
     if (p->id == *car) return p;
   }
-  throw UsageError("unbekanntes Auto: " + *car);
+  throw UsageError("unknown car: " + *car);
 }
 
 }  // namespace voltaro::cli
@@ -383,7 +382,7 @@ int main(int argc, char** argv) {
     std::cerr << "voltaro-cli: " << e.what() << std::endl;
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "voltaro-cli: Fehler: " << e.what() << std::endl;
+    std::cerr << "voltaro-cli: error: " << e.what() << std::endl;
     return 1;
   }
 }

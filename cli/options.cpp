@@ -9,7 +9,7 @@ Options Options::parse(const std::vector<std::string>& args,
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto next = [&]() -> std::string {
-      if (i + 1 >= args.size()) throw UsageError(a + " braucht einen Wert");
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -22,9 +22,9 @@ Options Options::parse(const std::vector<std::string>& args,
       o.positional.push_back(a);
     } else if (!a.starts_with("--")) {
       o.command = a;
-      if (!valueOptions.contains(a)) throw UsageError("unbekannter Befehl: " + a);
+      if (!valueOptions.contains(a)) throw UsageError("unknown command: " + a);
     } else if (o.command.empty()) {
-      throw UsageError("unbekannte Option: " + a);
+      throw UsageError("unknown option: " + a);
     } else {
       const std::string name = a.substr(2);
       if (valueOptions.at(o.command).contains(name)) {
@@ -32,7 +32,7 @@ Options Options::parse(const std::vector<std::string>& args,
       } else if (flagOptions.contains(o.command) && flagOptions.at(o.command).contains(name)) {
         o.flags.insert(name);
       } else {
-        throw UsageError(o.command + ": unbekannte Option " + a);
+        throw UsageError(o.command + ": unknown option " + a);
       }
     }
   }

@@ -37,7 +37,7 @@ struct Options {
   }
   std::string required(const std::string& name) const {
     const auto v = value(name);
-    if (!v || v->empty()) throw UsageError(command + ": --" + name + " fehlt");
+    if (!v || v->empty()) throw UsageError(command + ": --" + name + " is missing");
     return *v;
   }
   bool flag(const std::string& name) const { return flags.contains(name); }

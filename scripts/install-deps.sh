@@ -13,7 +13,7 @@ packages=(
   nlohmann-json3-dev libssl-dev zlib1g-dev
   googletest libgmock-dev libbenchmark-dev libcpp-httplib-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
-  clang-format
+  clang-format python3
 )
 
 missing=()

@@ -146,14 +146,14 @@ TEST_F(CliTest, BadInputIsOneLineAndWritesNothing) {
     std::string mentions;
   };
   const Case cases[] = {
-      {"status --car NOPE", "", "unbekanntes Auto: NOPE"},
-      {"profiles --bogus", "", "unbekannte Option --bogus"},
-      {"fly", "", "unbekannter Befehl: fly"},
-      {"remove-car --car 1234", "", "das letzte Auto"},
-      {"login --car 1234 --vin X --country DE", "", "--name fehlt"},
+      {"status --car NOPE", "", "unknown car: NOPE"},
+      {"profiles --bogus", "", "unknown option --bogus"},
+      {"fly", "", "unknown command: fly"},
+      {"remove-car --car 1234", "", "the last car"},
+      {"login --car 1234 --vin X --country DE", "", "--name is missing"},
       {"profiles", "--data-dir " + data().string() + " --settings /nonexistent.json",
        "/nonexistent.json"},
-      {"profiles", "--data-dir /etc/hostname/voltaro " + settings, "nicht beschreibbar"},
+      {"profiles", "--data-dir /etc/hostname/voltaro " + settings, "not writable"},
   };
   for (const auto& c : cases) {
     const CliRun r = cli(c.args, "", c.globalOptions);
@@ -269,18 +269,18 @@ TEST_F(CliTest, ProgramTimeIsTheNextSuchLocalTime) {
 
   const Json before = stored("1234")["ladeKlimaKonfig"];
   const std::pair<std::string, std::string> bad[] = {
-      {"program finish-by 07:00:00", "ungültige Zeit \"07:00:00\""},
-      {"program finish-by 24:00", "ungültige Zeit"},
-      {"program finish-by 7", "ungültige Zeit"},
-      {"program start-at '2031-02-29 06:30'", "ungültige Zeit"},
-      {"program finish-by", "finish-by braucht TIME"},
-      {"program later 07:00", "none|start-at|finish-by|finish-by-x erwartet"},
-      {"program none 07:00", "unerwartetes Argument 07:00"},
-      {"program start-at 07:00 --x 50", "--x nur mit finish-by-x"},
-      {"program finish-by-x 07:00 --x 101", "0 bis 100"},
-      {"climate-program daily 07:00 --starts 4", "1, 2 oder 3"},
-      {"climate-program once", "once braucht TIME"},
-      {"climate-program weekly 07:00", "none|once|daily erwartet"},
+      {"program finish-by 07:00:00", "invalid time \"07:00:00\""},
+      {"program finish-by 24:00", "invalid time"},
+      {"program finish-by 7", "invalid time"},
+      {"program start-at '2031-02-29 06:30'", "invalid time"},
+      {"program finish-by", "finish-by needs TIME"},
+      {"program later 07:00", "expected none|start-at|finish-by|finish-by-x"},
+      {"program none 07:00", "unexpected argument 07:00"},
+      {"program start-at 07:00 --x 50", "--x only with finish-by-x"},
+      {"program finish-by-x 07:00 --x 101", "0 to 100"},
+      {"climate-program daily 07:00 --starts 4", "1, 2 or 3"},
+      {"climate-program once", "once needs TIME"},
+      {"climate-program weekly 07:00", "expected none|once|daily"},
   };
   for (const auto& [args, mentions] : bad) {
     const CliRun r = cli(args + " --car 1234");
@@ -365,7 +365,7 @@ TEST_F(CliTest, RunEchoesTheLogAndStopsCleanlyOnSigterm) {
     }
     return read(file).find(text) != std::string::npos;
   };
-  ASSERT_TRUE(waitFor("run.err", "Minutentakt läuft")) << read("run.err");
+  ASSERT_TRUE(waitFor("run.err", "Minute cycle running")) << read("run.err");
   ASSERT_TRUE(waitFor("run.out", " Klima Start-Programm\n")) << read("run.err");
   std::istringstream echoed(read("run.out"));
   for (std::string line; std::getline(echoed, line);) EXPECT_THAT(line, StartsWith("Zoe: "));
