@@ -140,6 +140,25 @@ TEST(PassTriggersTest, EachTriggerFromTheProfileAndTheTime) {
   }
 }
 
+// The reads that count against the budget: those of the last 720 seconds, also from a record
+// written before the read times were kept (it counts its reads from the window's start).
+TEST(ReadBudgetTest, ReadsOfTheLast720SecondsCount) {
+  const DateTime now = DateTime::fromLocal(2026, 12, 15, 20, 0, 30);
+  Arbeitsdaten kept = Arbeitsdaten::create();
+  kept.abfrageZeiten = {now.addSeconds(-720), now.addSeconds(-719), now.addSeconds(-60)};
+  EXPECT_EQ(abfragenImFenster(kept, now),
+            (std::vector<DateTime>{now.addSeconds(-719), now.addSeconds(-60)}));
+
+  Json old = Arbeitsdaten::create().toJson();
+  old.erase("abfrageZeiten");
+  old["anzahlAbfragen"] = 5;
+  old["abfrageSequenzStart"] = now.addSeconds(-120).toIso();
+  const Arbeitsdaten stored = Arbeitsdaten::fromJson(old);
+  EXPECT_TRUE(stored.abfrageZeiten.empty()) << "an older record still loads";
+  EXPECT_EQ(abfragenImFenster(stored, now).size(), 5u);
+  EXPECT_TRUE(abfragenImFenster(stored, now.addSeconds(601)).empty());
+}
+
 // One night's charge from 50 % at a given power, run in a fresh fixture each.
 class OvernightTest : public CycleTest, public ::testing::WithParamInterface<double> {};
 
