@@ -14,6 +14,9 @@ namespace voltaro::cli {
 // A line about what the program is doing, on standard error (standard output carries results).
 void progress(const std::string& line);
 
+// A line from standard input; on a terminal after `prompt` and without echo.
+std::string readPassword(const std::string& prompt);
+
 // The car named by --car, or the shown car without it; UsageError for an unknown id.
 std::shared_ptr<AutoProfile> chosenCar(const Globals& state, const Options& o);
 
@@ -42,6 +45,7 @@ int climateCommand(Core& core, const Options& o);         // climate start --car
 int limitCommand(Core& core, const Options& o);           // limit PERCENT --car ID
 int programCommand(Core& core, const Options& o);         // program none|start-at|finish-by|...
 int climateProgramCommand(Core& core, const Options& o);  // climate-program none|once|daily ...
+int proxyCommand(Core& core, const Options& o);           // proxy address|register|test|...
 
 // The simulation: its own start-up on a temporary folder against the in-process simulated
 // cloud on virtual time.

@@ -52,6 +52,18 @@ commands:
                                     the charge program (TIME as HH:MM, the next such time)
   climate-program none|once TIME|daily TIME [--starts 1-3] --car ID
                                     the climate program
+  proxy address URL                 the proxy server's address ("Adress-Name")
+  proxy register                    the shown car's sign-in data become the proxy account
+  proxy test                        a sign-in at the proxy server with the account
+  proxy pair NAME                   this device joins the account NAME (password from standard
+                                    input) and loads every car of the account
+  proxy on|off --car ID             the car is served by the proxy server, or not
+  proxy password                    changes the account's password (current, then new one
+                                    from standard input)
+  proxy apikey [--new]              the API key for external charge control (--new: a new one,
+                                    sent to the server)
+  proxy delete-account [--yes]      deletes the account and its cars on the server (asks first)
+  proxy notify [FLAG on|off]        the seven notification flags, or one of them switched
   simulate [--hours H] [--start-level P] [--limit P] [--power KW] [--plugged-at HH:MM]
            [--program KIND[@HH:MM]] [--x P] [--repeat] [--zyklus MIN] [--script FILE] [--json]
                                     the real cycle against a simulated car on virtual time,
@@ -87,16 +99,18 @@ const std::map<std::string, std::set<std::string>> kValueOptions = {
     {"limit", {"car"}},
     {"program", {"car", "x"}},
     {"climate-program", {"car", "starts"}},
+    {"proxy", {"car"}},
     {"simulate",
      {"hours", "start-level", "limit", "power", "plugged-at", "program", "zyklus", "x", "script"}},
 };
 const std::map<std::string, std::set<std::string>> kFlagOptions = {
-    {"profiles", {"json"}}, {"status", {"json"}},    {"log", {"proxy"}},
-    {"stats", {"csv"}},     {"program", {"repeat"}}, {"simulate", {"json", "repeat"}}};
+    {"profiles", {"json"}},   {"status", {"json"}},    {"log", {"proxy"}},
+    {"stats", {"csv"}},       {"program", {"repeat"}}, {"simulate", {"json", "repeat"}},
+    {"proxy", {"new", "yes"}}};
 
 // Commands that take positional arguments after their name.
-const std::set<std::string> kWithPositional = {"charge",  "climate",         "limit",
-                                               "program", "climate-program", "simulate"};
+const std::set<std::string> kWithPositional = {"charge",          "climate",  "limit", "program",
+                                               "climate-program", "simulate", "proxy"};
 
 // Whether files can be created in `dir` (or, when it does not exist yet, in its nearest
 // existing parent, where it will be created).
@@ -130,26 +144,6 @@ void checkCar(const Options& o, const std::vector<std::string>& stored) {
   const bool known = std::find(stored.begin(), stored.end(), *car) != stored.end() ||
                      (stored.empty() && *car == AutoProfile::kStandardId);
   if (!known) throw UsageError("unknown car: " + *car);
-}
-
-std::string readPassword() {
-  const bool terminal = ::isatty(STDIN_FILENO);
-  termios saved{};
-  if (terminal) {
-    std::cerr << "Password: " << std::flush;
-    ::tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-  }
-  std::string password;
-  std::getline(std::cin, password);
-  if (terminal) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    std::cerr << std::endl;
-  }
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  return password;
 }
 
 std::string plugText(int plugStatus) {
@@ -238,7 +232,7 @@ int login(Core& core, const Options& o, std::shared_ptr<AutoProfile> car) {
   form.copy.vin = o.required("vin");
   form.copy.country = o.required("country");
   if (const auto name = o.value("car-name")) form.copy.autoName = *name;
-  form.copy.daciaPasswort = readPassword();
+  form.copy.daciaPasswort = readPassword("Password: ");
   const auto failed = form.checks();
   if (!failed.empty()) throw UsageError(failed.front());
 
@@ -334,10 +328,31 @@ int run(const Options& o) {
   if (o.command == "climate") return climateCommand(core, o);
   if (o.command == "limit") return limitCommand(core, o);
   if (o.command == "program") return programCommand(core, o);
+  if (o.command == "proxy") return proxyCommand(core, o);
   return climateProgramCommand(core, o);
 }
 
 }  // namespace
+
+std::string readPassword(const std::string& prompt) {
+  const bool terminal = ::isatty(STDIN_FILENO);
+  termios saved{};
+  if (terminal) {
+    std::cerr << prompt << std::flush;
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  std::string password;
+  std::getline(std::cin, password);
+  if (terminal) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::cerr << std::endl;
+  }
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return password;
+}
 
 void progress(const std::string& line) {
   std::cerr << line << std::endl;

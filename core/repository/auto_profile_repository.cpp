@@ -287,9 +287,17 @@ QCoro::Task<Result> AutoProfileRepository::testeProxyZugang() {
 }
 
 QCoro::Task<Result> AutoProfileRepository::changeProxyPassword(std::string current) {
-  co_await apiService_.initializeApiServiceIfNecessary(false);
-  co_await apiService_.initializeApiServiceIfNecessary(true);
-  const Result change = co_await apiService_.changePassword(proxyAccount().dbPasswort, current);
+  // The server still knows the current password: sign in with it, so the change does not rest
+  // on a token some earlier sign-in left in the secure store.
+  ProxyServerGlobalConfig& account = proxyAccount();
+  const std::string wanted = account.dbPasswort;
+  account.dbPasswort = current;
+  const Result login = co_await apiService_.initializeApiServiceIfNecessary(false);
+  account.dbPasswort = wanted;
+  if (!login.success) {
+    co_return Result::failed(login.error.value_or("Passwort ändern Fehlgeschlagen"));
+  }
+  const Result change = co_await apiService_.changePassword(wanted, current);
   if (!change.success) {
     co_return Result::failed(change.error.value_or("Passwort ändern Fehlgeschlagen"));
   }

@@ -16,6 +16,7 @@
 #include "core/records/json_form.h"
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
+#include "sim/proxy_server.h"
 
 extern char** environ;
 
@@ -429,6 +430,81 @@ TEST_F(CliTest, ABadScriptLineStopsTheSimulationBeforeItRuns) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_THAT(errors(r.err), ElementsAre(HasSubstr("line 2: unknown action fly"))) << r.err;
   EXPECT_TRUE(r.out.empty());
+}
+
+// The proxy commands against the simulated proxy server: an account made from the car's
+// sign-in data, the car served through it, and a second device that sees its settings.
+class CliProxyTest : public CliTest {
+ protected:
+  // The other device's data folder.
+  CliRun second(const std::string& args, const std::string& input = "") {
+    return cli(args, input,
+               "--data-dir " + (work / "second").string() + " --settings " +
+                   (work / "settings.json").string());
+  }
+
+  sim::ProxyServer proxy;
+};
+
+TEST_F(CliProxyTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
+  login();
+  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  const CliRun created = cli("proxy register");
+  ASSERT_EQ(created.exitCode, 0) << created.err;
+  EXPECT_EQ(created.out, "Datenbank User anlegen: ok\n");
+  EXPECT_EQ(cli("proxy test").out, "Datenbank Test: Anmeldung ok\n");
+  const CliRun on = cli("proxy on --car " + std::string(kVin));
+  ASSERT_EQ(on.exitCode, 0) << on.err;
+  EXPECT_EQ(on.out, "Proxy ist Aktiv\n");
+  ASSERT_EQ(cli("limit 95 --car " + std::string(kVin)).exitCode, 0);
+  EXPECT_EQ(proxy.profile("owner@example.com", kVin).value()["config"]["ladebegrenzung"], 95);
+
+  ASSERT_EQ(second("proxy address " + proxy.baseUrl()).exitCode, 0);
+  const CliRun paired = second("proxy pair owner@example.com", "geheim\n");
+  ASSERT_EQ(paired.exitCode, 0) << paired.err;
+  EXPECT_THAT(paired.out, HasSubstr("Zweithandy: Anmeldung ok"));
+  EXPECT_THAT(second("profiles").out, HasSubstr("Limit 95 %"));
+}
+
+TEST_F(CliProxyTest, AWrongCurrentPasswordKeepsTheStoredOne) {
+  login();
+  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  ASSERT_EQ(cli("proxy register").exitCode, 0);
+  const CliRun wrong = cli("proxy password", "falsch\nneu\n");
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_THAT(wrong.out, StartsWith("Passwort Ändern: "));
+  EXPECT_TRUE(proxy.passwordMatches("owner@example.com", "geheim"));
+  EXPECT_EQ(cli("proxy test").exitCode, 0) << "the stored password still signs in";
+
+  const CliRun changed = cli("proxy password", "geheim\nneu\n");
+  ASSERT_EQ(changed.exitCode, 0) << changed.out << changed.err;
+  EXPECT_EQ(changed.out, "Passwort: Passwort ändern ok.\n");
+  EXPECT_TRUE(proxy.passwordMatches("owner@example.com", "neu"));
+  EXPECT_EQ(cli("proxy test").exitCode, 0) << "the new password is stored";
+}
+
+TEST_F(CliProxyTest, AServerThatWantsANewerProgramSaysSoInTheLog) {
+  login();
+  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  ASSERT_EQ(cli("proxy register").exitCode, 0);
+  proxy.setMinClientBuild(100000);
+  EXPECT_EQ(cli("proxy test").exitCode, 1);
+  EXPECT_THAT(cli("log").out, HasSubstr("VERSION_UPDATE_REQUIRED"));
+}
+
+TEST_F(CliProxyTest, NotificationFlagsAreSentOnlyWhenTheyChange) {
+  login();
+  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  ASSERT_EQ(cli("proxy register").exitCode, 0);
+  EXPECT_THAT(cli("proxy notify").out, HasSubstr("aus  benachrichtigeBeiAkkuVoll"));
+  ASSERT_EQ(cli("proxy notify benachrichtigeBeiAkkuVoll on").exitCode, 0);
+  const auto sent = proxy.account("owner@example.com")->notificationSync;
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ((*sent)["benachrichtigeBeiAkkuVoll"], true);
+  proxy.clearRequests();
+  ASSERT_EQ(cli("proxy notify benachrichtigeBeiAkkuVoll on").exitCode, 0);
+  EXPECT_TRUE(proxy.requests().empty()) << "unchanged: nothing sent";
+  EXPECT_EQ(cli("proxy notify bogus on").exitCode, 2);
 }
 
 }  // namespace
