@@ -148,6 +148,23 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Zeit Refresh Screen in Sekunden"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Anzahl Klimastarts: "_s; }
+  QString ausgeschaltetBis() const override { return u"Ausgeschaltet bis:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Benachrichtigung Akku voll"_s; }
+  QString daciaServerKontakt() const override { return u"Dacia-Server Kontakt"_s; }
+  QString einmalig() const override { return u"Einmalig"_s; }
+  QString konfigurieren() const override { return u"Konfigurieren"_s; }
+  QString kontaktAn() const override { return u"An"_s; }
+  QString kontaktAus() const override { return u"Aus"_s; }
+  QString ladeDatumZeit() const override { return u"Lade-Datum/Zeit"_s; }
+  QString ladenAb() const override { return u"Laden ab"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Lang drücken zum Bearbeiten"_s; }
+  QString programm() const override { return u"Programm: "_s; }
+  QString prozentEingabe() const override { return u"Prozent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Prozentwert eingeben"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Serverabfrage-Unterbrechung"_s; }
+  QString stundenEingeben() const override { return u"Stunden eingeben"_s; }
+  QString wiederholungWahl() const override { return u"Wiederholung"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Akkuwert geschätzt. Klimastart: "_s + klimastart;
@@ -168,6 +185,10 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" Stunden"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" Uhr"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Beenden"_s + number(percent) + u" am"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" Std. Aus"_s; }
 };
 
 // English.
@@ -293,6 +314,23 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Screen refresh time in seconds"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Number of climate starts: "_s; }
+  QString ausgeschaltetBis() const override { return u"Switched off until:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Notify when battery is full"_s; }
+  QString daciaServerKontakt() const override { return u"Dacia server contact"_s; }
+  QString einmalig() const override { return u"Once"_s; }
+  QString konfigurieren() const override { return u"Configure"_s; }
+  QString kontaktAn() const override { return u"On"_s; }
+  QString kontaktAus() const override { return u"Off"_s; }
+  QString ladeDatumZeit() const override { return u"Charge date/time"_s; }
+  QString ladenAb() const override { return u"Charge from"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Long press to edit"_s; }
+  QString programm() const override { return u"Program: "_s; }
+  QString prozentEingabe() const override { return u"Percent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Enter percentage"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Server query pause"_s; }
+  QString stundenEingeben() const override { return u"Enter hours"_s; }
+  QString wiederholungWahl() const override { return u"Repeat"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Battery value estimated. Climate start: "_s + klimastart;
@@ -313,6 +351,8 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" Hours"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" o'clock"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override { return u"End"_s + number(percent) + u" at"_s; }
+  QString stundenAus(int hours) const override { return number(hours) + u" h off"_s; }
 };
 
 // Spanish.
@@ -440,6 +480,25 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Tiempo de actualización de la pantalla en segundos"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Número de arranques del clima: "_s; }
+  QString ausgeschaltetBis() const override { return u"Desactivado hasta:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Aviso de batería llena"_s; }
+  QString daciaServerKontakt() const override { return u"Contacto con el servidor Dacia"_s; }
+  QString einmalig() const override { return u"Una vez"_s; }
+  QString konfigurieren() const override { return u"Configurar"_s; }
+  QString kontaktAn() const override { return u"Activado"_s; }
+  QString kontaktAus() const override { return u"Desactivado"_s; }
+  QString ladeDatumZeit() const override { return u"Fecha/hora de carga"_s; }
+  QString ladenAb() const override { return u"Cargar desde"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Mantener pulsado para editar"_s; }
+  QString programm() const override { return u"Programa: "_s; }
+  QString prozentEingabe() const override { return u"Porcentaje (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Introducir porcentaje"_s; }
+  QString serverabfrageUnterbrechung() const override {
+    return u"Pausa de consultas al servidor"_s;
+  }
+  QString stundenEingeben() const override { return u"Introducir horas"_s; }
+  QString wiederholungWahl() const override { return u"Repetición"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valor de batería estimado. Inicio de climatización: "_s + klimastart;
@@ -460,6 +519,10 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" horas"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" h"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Terminar ("_s + number(percent) + u" %) el"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" h desactivado"_s; }
 };
 
 // French.
@@ -595,6 +658,25 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Délai d'actualisation de l'écran en secondes"_s;
   }
+  QString anzahlKlimastarts() const override {
+    return u"Nombre de démarrages de la climatisation : "_s;
+  }
+  QString ausgeschaltetBis() const override { return u"Désactivé jusqu'au :"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Notification batterie pleine"_s; }
+  QString daciaServerKontakt() const override { return u"Contact avec le serveur Dacia"_s; }
+  QString einmalig() const override { return u"Une fois"_s; }
+  QString konfigurieren() const override { return u"Configurer"_s; }
+  QString kontaktAn() const override { return u"Activé"_s; }
+  QString kontaktAus() const override { return u"Désactivé"_s; }
+  QString ladeDatumZeit() const override { return u"Date/heure de charge"_s; }
+  QString ladenAb() const override { return u"Charger à partir de"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Appui long pour modifier"_s; }
+  QString programm() const override { return u"Programme : "_s; }
+  QString prozentEingabe() const override { return u"Pourcentage (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Saisir le pourcentage"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Pause des requêtes au serveur"_s; }
+  QString stundenEingeben() const override { return u"Saisir les heures"_s; }
+  QString wiederholungWahl() const override { return u"Répétition"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valeur de batterie estimée. Démarrage de la climatisation : "_s + klimastart;
@@ -615,6 +697,10 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" heures"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" h"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Terminer ("_s + number(percent) + u" %) le"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" h désactivé"_s; }
 };
 
 // Polish.
@@ -742,6 +828,25 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Czas odświeżania ekranu w sekundach"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Liczba uruchomień klimatyzacji: "_s; }
+  QString ausgeschaltetBis() const override { return u"Wyłączone do:"_s; }
+  QString benachrichtigungAkkuVoll() const override {
+    return u"Powiadomienie o pełnym akumulatorze"_s;
+  }
+  QString daciaServerKontakt() const override { return u"Kontakt z serwerem Dacia"_s; }
+  QString einmalig() const override { return u"Jednorazowo"_s; }
+  QString konfigurieren() const override { return u"Konfiguruj"_s; }
+  QString kontaktAn() const override { return u"Wł."_s; }
+  QString kontaktAus() const override { return u"Wył."_s; }
+  QString ladeDatumZeit() const override { return u"Data/godzina ładowania"_s; }
+  QString ladenAb() const override { return u"Ładuj od"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Przytrzymaj, aby edytować"_s; }
+  QString programm() const override { return u"Program: "_s; }
+  QString prozentEingabe() const override { return u"Procent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Wprowadź wartość procentową"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Przerwa w odpytywaniu serwera"_s; }
+  QString stundenEingeben() const override { return u"Wprowadź godziny"_s; }
+  QString wiederholungWahl() const override { return u"Powtarzanie"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Szacowany poziom akumulatora. Start klimatyzacji: "_s + klimastart;
@@ -762,6 +867,10 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" godz."_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" godz."_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Zakończenie ("_s + number(percent) + u"%)"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" godz. wył."_s; }
 };
 
 // Romanian.
@@ -899,6 +1008,25 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Timp de reîmprospătare a ecranului în secunde"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Număr de porniri ale climatizării: "_s; }
+  QString ausgeschaltetBis() const override { return u"Oprit până la:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Notificare baterie plină"_s; }
+  QString daciaServerKontakt() const override { return u"Contact cu serverul Dacia"_s; }
+  QString einmalig() const override { return u"O singură dată"_s; }
+  QString konfigurieren() const override { return u"Configurare"_s; }
+  QString kontaktAn() const override { return u"Pornit"_s; }
+  QString kontaktAus() const override { return u"Oprit"_s; }
+  QString ladeDatumZeit() const override { return u"Data/ora încărcării"_s; }
+  QString ladenAb() const override { return u"Încarcă de la"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Apăsați lung pentru a edita"_s; }
+  QString programm() const override { return u"Program: "_s; }
+  QString prozentEingabe() const override { return u"Procent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Introduceți procentul"_s; }
+  QString serverabfrageUnterbrechung() const override {
+    return u"Pauză a interogării serverului"_s;
+  }
+  QString stundenEingeben() const override { return u"Introduceți orele"_s; }
+  QString wiederholungWahl() const override { return u"Repetare"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valoarea bateriei este estimată. Pornire climatizare: "_s + klimastart;
@@ -919,6 +1047,10 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" ore"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" h"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Finalizare ("_s + number(percent) + u"%) la"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" h oprit"_s; }
 };
 
 namespace {

@@ -158,6 +158,17 @@ class UiTest : public ::testing::Test {
     }
     return texts;
   }
+  // Scrolls the home screen's cards so that `name` is in view, then clicks it.
+  void clickOnHome(const QString& name) {
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    auto* body = qobject_cast<QQuickItem*>(named("homeBody"));
+    const qreal top = target->mapToItem(body, QPointF(0, 0)).y();
+    const qreal contentY = body->property("contentY").toReal();
+    body->setProperty("contentY", std::max<qreal>(0, contentY + top - body->height() / 2));
+    QTest::qWait(50);
+    click(target);
+  }
   void pressBack() {
     const int depth = stackDepth();
     QQuickItem* back = item("backButton");
@@ -277,9 +288,15 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
                               "Log",           "Benachrichtigung",     "Cappuccino",
                               "Statistik",     "Unterbrechung",        "Hilfe"};
   const AppLocalizations& de = ui->shell().texts();
-  const QStringList titles = {"Konfiguration", "Konfiguration-Server", de.daciaAnmeldedaten(),
-                              de.log(),        "Benachrichtigung",     de.cappuccino(),
-                              "Statistik",     "Unterbrechung",        "Hilfe"};
+  const QStringList titles = {"Konfiguration",
+                              "Konfiguration-Server",
+                              de.daciaAnmeldedaten(),
+                              de.log(),
+                              "Benachrichtigung",
+                              de.cappuccino(),
+                              "Statistik",
+                              "Serverabfrage-Unterbrechung",
+                              "Hilfe"};
   for (int i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i].toStdString());
     QObject* entry = named("menuEntry." + values[i]);
@@ -357,7 +374,7 @@ TEST_F(UiTest, TheThemeFollowsTheNotifierAndIsKept) {
 
 TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
   openWindow();
-  click(item("kartenButton"));
+  clickOnHome("kartenButton");
   ASSERT_TRUE(waitUntil([&] { return named("osmCarMapScreen") != nullptr && stackDepth() == 2; }));
   QQuickItem* person = item("personMarker");
   QQuickItem* car = item("carMarker");
