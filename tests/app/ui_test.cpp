@@ -52,6 +52,11 @@ void recordWarning(QtMsgType type, const QMessageLogContext& context, const QStr
   }
 }
 
+// What the user sees of a dialog or list: whether it is open.
+bool isOpen(QObject* popup) {
+  return popup && popup->property("visible").toBool();
+}
+
 constexpr const char* kEmail = "owner@example.com";
 constexpr const char* kPassword = "geheim";
 
@@ -274,6 +279,23 @@ TEST_F(UiTest, AddingACarOpensItsLoginScreenAndDeletingAsksFirst) {
               ElementsAre("Stadtauto", "Zweitwagen", "", "Auto Hinzufügen", "Auto löschen"));
 }
 
+TEST_F(UiTest, ArrowKeysOnTheClosedCarSelectorOpenItsListAndChooseNothing) {
+  openWindow();
+  QQuickItem* selector = item("autoProfileDropdown");
+  selector->forceActiveFocus(Qt::TabFocusReason);
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Down}) {
+    QTest::keyClick(ui->window(), key);
+    QTest::qWait(50);
+  }
+  QObject* list = selector->property("popup").value<QObject*>();
+  EXPECT_TRUE(isOpen(list));
+  QTest::keyClick(ui->window(), Qt::Key_Escape);
+  EXPECT_TRUE(waitUntil([&] { return !isOpen(list); }));
+  EXPECT_EQ(stackDepth(), 1);  // no login screen of an added car
+  EXPECT_EQ(globals().autoProfiles.size(), 2u);
+  EXPECT_EQ(globals().anzeigeAutoProfile->id, "VF1KNOWN");
+}
+
 TEST_F(UiTest, TheLastCarCannotBeDeleted) {
   blockOn(dir.core().repository().killAutoProfile("VF1SIM"));
   openWindow();
@@ -413,11 +435,6 @@ TEST_F(UiTest, AnAlertShowsItsMessageUntilOk) {
   EXPECT_EQ(dialog->property("title").toString(), "Titel");
   click(item("alertDialog.ok"));
   EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
-}
-
-// What the user sees of a dialog: whether it is open.
-bool isOpen(QObject* popup) {
-  return popup && popup->property("visible").toBool();
 }
 
 TEST_F(UiTest, TheControlCardsStandBetweenTheBatteryAndTheStatistics) {
