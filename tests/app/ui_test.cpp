@@ -426,6 +426,31 @@ TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
   EXPECT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
 }
 
+TEST_F(UiTest, TheMapsZoomButtonsStandOnASurfaceInBothThemes) {
+  openWindow();
+  clickOnHome("kartenButton");
+  ASSERT_TRUE(waitUntil([&] { return named("osmCarMapScreen") != nullptr && stackDepth() == 2; }));
+  for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+    blockOn(ui->themeNotifier().setThemeMode(mode));
+    QTest::qWait(50);
+    for (const char* name : {"zoomInButton", "zoomOutButton"}) {
+      SCOPED_TRACE(name);
+      QQuickItem* button = item(name);
+      const auto* surface = button->property("background").value<QQuickItem*>();
+      const QColor fill = surface->property("color").value<QColor>();
+      // An opaque surface whose lightness is far from the sign's, in either theme.
+      const QColor mark = button->property("contentItem")
+                              .value<QQuickItem*>()
+                              ->childItems()
+                              .front()
+                              ->property("color")
+                              .value<QColor>();
+      EXPECT_EQ(fill.alpha(), 255);
+      EXPECT_GT(std::abs(fill.lightnessF() - mark.lightnessF()), 0.5);
+    }
+  }
+}
+
 TEST_F(UiTest, AnAlertShowsItsMessageUntilOk) {
   openWindow();
   showAlertDialog("Titel", "Nachricht");
