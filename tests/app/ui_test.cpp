@@ -15,6 +15,7 @@
 
 #include "app/app_shell.h"
 #include "app/auto_profile_dropdown.h"
+#include "app/l10n/app_localizations.h"
 #include "app/my_app.h"
 #include "app/my_home_page.h"
 #include "app/theme_notifier.h"
@@ -346,6 +347,41 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
     ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
     pressBack();
     EXPECT_TRUE(waitUntil([&] { return ui->homePage().redrawPeriodSeconds() == used; })) << stored;
+  }
+}
+
+TEST_F(UiTest, NoMenuLabelIsCutInAnyLanguage) {
+  for (const QString& language : supportedAppLanguages()) {
+    SCOPED_TRACE(language.toStdString());
+    auto known = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
+    known->config.sprache = language.toStdString();
+    blockOn(dir.database().saveAutoProfile(known));
+    blockOn(dir.core().repository().loadAllClientAutoProfile());
+    globals().anzeigeAutoProfile = globals().autoProfiles.front();
+    openWindow();
+    ASSERT_EQ(ui->shell().language(), language);
+    click(item("mainAppMenuButton"));
+    QObject* menu = named("mainAppMenu");
+    ASSERT_TRUE(waitUntil([&] { return isOpen(menu); }));
+    QObject* languages = named("languageMenu");
+    QMetaObject::invokeMethod(languages, "open");
+    ASSERT_TRUE(waitUntil([&] { return isOpen(languages); }));
+    for (QObject* list : {menu, languages}) {
+      const int count = list->property("count").toInt();
+      ASSERT_GT(count, 0);
+      for (int i = 0; i < count; ++i) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_GE(entry->width() + 0.5, entry->implicitWidth())
+            << entry->property("text").toString().toStdString();
+      }
+    }
+    QMetaObject::invokeMethod(languages, "close");
+    QMetaObject::invokeMethod(menu, "close");
+    ui->homePage().minuteTick()->stop();
+    blockOn(ui->homePage().minuteTick()->idle());
+    ui.reset();
   }
 }
 
