@@ -26,6 +26,7 @@ CardPane {
             model: card.presenter ? card.presenter.rows : []
         }
 
+        // Three buttons of equal width.
         RowLayout {
             spacing: 12
             Layout.fillWidth: true
@@ -35,18 +36,21 @@ CardPane {
                 objectName: "stopButton"
                 text: card.presenter ? card.presenter.stopText : ""
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 onClicked: card.presenter.stop()
             }
             RaisedButton {
                 objectName: "sofortLadenButton"
                 text: card.presenter ? card.presenter.sofortLadenText : ""
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 onClicked: card.presenter.sofortLaden()
             }
             RaisedButton {
                 objectName: "einrichtenButton"
                 text: card.presenter ? card.presenter.einrichtenText : ""
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 onClicked: card.presenter.einrichten()
             }
         }
