@@ -865,7 +865,8 @@ class AppLocalizationsPl final : public AppLocalizations {
     return u"Wysłano zatrzymanie ładowania "_s + command;
   }
   QString stunden(const QString& duration) const override { return duration + u" godz."_s; }
-  QString uhr(const QString& clockTime) const override { return clockTime + u" godz."_s; }
+  // A clock time is written plainly; "godz." after it would read as a duration.
+  QString uhr(const QString& clockTime) const override { return clockTime; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
   QString beendenXAm(int percent) const override {
     return u"Zakończenie ("_s + number(percent) + u"%)"_s;
