@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Voltaro
 
 // A label and a switch across a card's column. `checked` comes from the owner; `toggled`
 // reports a click, and the switch then follows the owner again.
@@ -20,7 +21,7 @@ RowLayout {
         wrapMode: Text.Wrap
         Layout.fillWidth: true
     }
-    Switch {
+    PlainSwitch {
         objectName: row.objectName + ".switch"
         checked: row.checked
         onToggled: {
