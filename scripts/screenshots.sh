@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the demo offscreen (no display needed): the home screen, light and dark, into docs/,
 # and every screen that exists, by its route, into docs/screens/<route>.png (the gallery,
-# docs/screens/README.md). A screen issue adds its route to `screens` below.
+# docs/screens/README.md). A new screen adds its route to `screens` below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
