@@ -71,9 +71,9 @@ QString AppShell::routeTitle(const QString& route) const {
   if (route == "/FormDaciaAnmeldedaten") return t.daciaAnmeldedaten();
   if (route == "/FormInfos") return t.log();
   if (route == "/FormPayPal") return t.cappuccino();
-  if (route == "/FormBenachrichtigung") return QStringLiteral("Benachrichtigung");
-  if (route == "/FahrtTabelle") return QStringLiteral("Statistik");
-  if (route == "/FormHilfe") return QStringLiteral("Hilfe");
+  if (route == "/FormBenachrichtigung") return t.benachrichtigung();
+  if (route == "/FahrtTabelle") return t.statistik();
+  if (route == "/FormHilfe") return t.hilfe();
   if (route == "/FormUnterbrechung") return t.serverabfrageUnterbrechung();
   return {};
 }

@@ -51,7 +51,7 @@ MyHomePage::MyHomePage(AppShell& shell, QObject* parent)
       ladenProgrammieren_(new CardLadenProgrammieren(shell, this)),
       klimaStarten_(new KlimaStarten(shell, this)),
       statistik_(new CardStatistik(shell.texts(), this)),
-      osm_(new CardOsm(&shell.core().repository(), this)) {
+      osm_(new CardOsm(&shell.core().repository(), shell.texts(), this)) {
   connect(&redrawTimer_, &QTimer::timeout, this, &MyHomePage::callSetState);
 }
 

@@ -8,15 +8,15 @@
 
 namespace voltaro {
 
-CardOsm::CardOsm(AutoProfileRepository* repository, QObject* parent)
-    : QObject(parent), repository_(repository) {}
+CardOsm::CardOsm(AutoProfileRepository* repository, const AppLocalizations& sp, QObject* parent)
+    : QObject(parent), repository_(repository), sp_(sp) {}
 
 QString CardOsm::buttonText() const {
-  return QStringLiteral("Karte");
+  return sp_.karte();
 }
 
 QString CardOsm::switchText() const {
-  return QStringLiteral("Nachricht Bewegung");
+  return sp_.nachrichtBewegung();
 }
 
 bool CardOsm::benachrichtigeBeiBewegung() const {

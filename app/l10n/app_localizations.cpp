@@ -165,6 +165,19 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString serverabfrageUnterbrechung() const override { return u"Serverabfrage-Unterbrechung"_s; }
   QString stundenEingeben() const override { return u"Stunden eingeben"_s; }
   QString wiederholungWahl() const override { return u"Wiederholung"_s; }
+  QString akkustandLetzteLadung() const override { return u"Akkustand letzte Ladung"_s; }
+  QString benachrichtigung() const override { return u"Benachrichtigung"_s; }
+  QString gefahreneKm() const override { return u"Gefahrene km"_s; }
+  QString hilfe() const override { return u"Hilfe"_s; }
+  QString karte() const override { return u"Karte"_s; }
+  QString kmStandLetzteLadung() const override { return u"KmStand letzte Ladung"_s; }
+  QString kwhPro100km() const override { return u"kwh/100km"_s; }
+  QString nachrichtBewegung() const override { return u"Nachricht Bewegung"_s; }
+  QString naechsteAbfrageDS() const override { return u"Nächste Abfrage DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Seit letzter Ladung vom"_s; }
+  QString statistik() const override { return u"Statistik"_s; }
+  QString unterbrechung() const override { return u"Unterbrechung"_s; }
+  QString verbrauchInKw() const override { return u"Verbrauch in KW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Akkuwert geschätzt. Klimastart: "_s + klimastart;
@@ -331,6 +344,19 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString serverabfrageUnterbrechung() const override { return u"Server query pause"_s; }
   QString stundenEingeben() const override { return u"Enter hours"_s; }
   QString wiederholungWahl() const override { return u"Repeat"_s; }
+  QString akkustandLetzteLadung() const override { return u"Battery at last charge"_s; }
+  QString benachrichtigung() const override { return u"Notification"_s; }
+  QString gefahreneKm() const override { return u"Kilometres driven"_s; }
+  QString hilfe() const override { return u"Help"_s; }
+  QString karte() const override { return u"Map"_s; }
+  QString kmStandLetzteLadung() const override { return u"Mileage at last charge"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Message on movement"_s; }
+  QString naechsteAbfrageDS() const override { return u"Next query DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Since the last charge on"_s; }
+  QString statistik() const override { return u"Statistics"_s; }
+  QString unterbrechung() const override { return u"Pause"_s; }
+  QString verbrauchInKw() const override { return u"Consumption in kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Battery value estimated. Climate start: "_s + klimastart;
@@ -499,6 +525,19 @@ class AppLocalizationsEs final : public AppLocalizations {
   }
   QString stundenEingeben() const override { return u"Introducir horas"_s; }
   QString wiederholungWahl() const override { return u"Repetición"_s; }
+  QString akkustandLetzteLadung() const override { return u"Batería en la última carga"_s; }
+  QString benachrichtigung() const override { return u"Notificación"_s; }
+  QString gefahreneKm() const override { return u"Kilómetros recorridos"_s; }
+  QString hilfe() const override { return u"Ayuda"_s; }
+  QString karte() const override { return u"Mapa"_s; }
+  QString kmStandLetzteLadung() const override { return u"Kilometraje en la última carga"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Aviso de movimiento"_s; }
+  QString naechsteAbfrageDS() const override { return u"Próxima consulta DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Desde la última carga del"_s; }
+  QString statistik() const override { return u"Estadísticas"_s; }
+  QString unterbrechung() const override { return u"Pausa"_s; }
+  QString verbrauchInKw() const override { return u"Consumo en kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valor de batería estimado. Inicio de climatización: "_s + klimastart;
@@ -677,6 +716,19 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString serverabfrageUnterbrechung() const override { return u"Pause des requêtes au serveur"_s; }
   QString stundenEingeben() const override { return u"Saisir les heures"_s; }
   QString wiederholungWahl() const override { return u"Répétition"_s; }
+  QString akkustandLetzteLadung() const override { return u"Batterie à la dernière charge"_s; }
+  QString benachrichtigung() const override { return u"Notifications"_s; }
+  QString gefahreneKm() const override { return u"Kilomètres parcourus"_s; }
+  QString hilfe() const override { return u"Aide"_s; }
+  QString karte() const override { return u"Carte"_s; }
+  QString kmStandLetzteLadung() const override { return u"Kilométrage à la dernière charge"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Message de déplacement"_s; }
+  QString naechsteAbfrageDS() const override { return u"Prochaine requête DS :"_s; }
+  QString seitLetzterLadungVom() const override { return u"Depuis la dernière charge du"_s; }
+  QString statistik() const override { return u"Statistiques"_s; }
+  QString unterbrechung() const override { return u"Interruption"_s; }
+  QString verbrauchInKw() const override { return u"Consommation en kW :"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valeur de batterie estimée. Démarrage de la climatisation : "_s + klimastart;
@@ -847,6 +899,19 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString serverabfrageUnterbrechung() const override { return u"Przerwa w odpytywaniu serwera"_s; }
   QString stundenEingeben() const override { return u"Wprowadź godziny"_s; }
   QString wiederholungWahl() const override { return u"Powtarzanie"_s; }
+  QString akkustandLetzteLadung() const override { return u"Akumulator przy ostatnim ładowaniu"_s; }
+  QString benachrichtigung() const override { return u"Powiadomienia"_s; }
+  QString gefahreneKm() const override { return u"Przejechane km"_s; }
+  QString hilfe() const override { return u"Pomoc"_s; }
+  QString karte() const override { return u"Mapa"_s; }
+  QString kmStandLetzteLadung() const override { return u"Przebieg przy ostatnim ładowaniu"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Powiadomienie o ruchu"_s; }
+  QString naechsteAbfrageDS() const override { return u"Następne zapytanie DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Od ostatniego ładowania z dnia"_s; }
+  QString statistik() const override { return u"Statystyki"_s; }
+  QString unterbrechung() const override { return u"Przerwa"_s; }
+  QString verbrauchInKw() const override { return u"Zużycie w kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Szacowany poziom akumulatora. Start klimatyzacji: "_s + klimastart;
@@ -1028,6 +1093,19 @@ class AppLocalizationsRo final : public AppLocalizations {
   }
   QString stundenEingeben() const override { return u"Introduceți orele"_s; }
   QString wiederholungWahl() const override { return u"Repetare"_s; }
+  QString akkustandLetzteLadung() const override { return u"Baterie la ultima încărcare"_s; }
+  QString benachrichtigung() const override { return u"Notificare"_s; }
+  QString gefahreneKm() const override { return u"Kilometri parcurși"_s; }
+  QString hilfe() const override { return u"Ajutor"_s; }
+  QString karte() const override { return u"Hartă"_s; }
+  QString kmStandLetzteLadung() const override { return u"Kilometraj la ultima încărcare"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Mesaj la mișcare"_s; }
+  QString naechsteAbfrageDS() const override { return u"Următoarea interogare DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"De la ultima încărcare din"_s; }
+  QString statistik() const override { return u"Statistici"_s; }
+  QString unterbrechung() const override { return u"Pauză"_s; }
+  QString verbrauchInKw() const override { return u"Consum în kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valoarea bateriei este estimată. Pornire climatizare: "_s + klimastart;

@@ -247,6 +247,19 @@ const std::vector<std::pair<std::string, Text>>& allKeys() {
       {"serverabfrageUnterbrechung", &L::serverabfrageUnterbrechung},
       {"stundenEingeben", &L::stundenEingeben},
       {"wiederholungWahl", &L::wiederholungWahl},
+      {"akkustandLetzteLadung", &L::akkustandLetzteLadung},
+      {"benachrichtigung", &L::benachrichtigung},
+      {"gefahreneKm", &L::gefahreneKm},
+      {"hilfe", &L::hilfe},
+      {"karte", &L::karte},
+      {"kmStandLetzteLadung", &L::kmStandLetzteLadung},
+      {"kwhPro100km", &L::kwhPro100km},
+      {"nachrichtBewegung", &L::nachrichtBewegung},
+      {"naechsteAbfrageDS", &L::naechsteAbfrageDS},
+      {"seitLetzterLadungVom", &L::seitLetzterLadungVom},
+      {"statistik", &L::statistik},
+      {"unterbrechung", &L::unterbrechung},
+      {"verbrauchInKw", &L::verbrauchInKw},
       {"akkuwertGeschaetzt", [](const L& l) { return l.akkuwertGeschaetzt(u"ja"_s); }},
       {"bis", [](const L& l) { return l.bis(80); }},
       {"bitte0KlzahlKleingeben", [](const L& l) { return l.bitte0KlzahlKleingeben(500); }},
@@ -284,9 +297,10 @@ TEST(L10nTexts, TranslationsAreNotTheEnglishTexts) {
   // Texts that are rightly the same as in English: the unit, international words, and words
   // spelt alike.
   const std::set<std::string> alike{
-      "es.km",   "fr.km",         "pl.km",         "ro.km",         "es.fehler",
-      "es.nein", "fr.cappuccino", "pl.cappuccino", "ro.cappuccino", "fr.ok",
-      "pl.ok",   "ro.ok",         "pl.programm",   "ro.programm",
+      "es.km",          "fr.km",          "pl.km",          "ro.km",         "es.fehler",
+      "es.nein",        "fr.cappuccino",  "pl.cappuccino",  "ro.cappuccino", "fr.ok",
+      "pl.ok",          "ro.ok",          "pl.programm",    "ro.programm",   "es.kwhPro100km",
+      "fr.kwhPro100km", "pl.kwhPro100km", "ro.kwhPro100km",
   };
   const auto english = lookupAppLocalizations(u"en"_s);
   for (const QString& code : {u"es"_s, u"fr"_s, u"pl"_s, u"ro"_s}) {

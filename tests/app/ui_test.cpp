@@ -350,7 +350,7 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
   }
 }
 
-TEST_F(UiTest, NoMenuLabelIsCutInAnyLanguage) {
+TEST_F(UiTest, NoMenuLabelIsCutAndNoneStaysGermanInAnyLanguage) {
   for (const QString& language : supportedAppLanguages()) {
     SCOPED_TRACE(language.toStdString());
     auto known = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
@@ -360,6 +360,16 @@ TEST_F(UiTest, NoMenuLabelIsCutInAnyLanguage) {
     globals().anzeigeAutoProfile = globals().autoProfiles.front();
     openWindow();
     ASSERT_EQ(ui->shell().language(), language);
+    // Labels that were German in every language are the language's own.
+    if (language != QStringLiteral("de")) {
+      for (const char* name : {"menuEntry.Hilfe", "menuEntry.Statistik", "cardStatistik.title",
+                               "kartenButton", "gefahreneKm.0"}) {
+        EXPECT_EQ(text(name).find("Hilfe"), std::string::npos) << name;
+        EXPECT_EQ(text(name).find("Statistik"), std::string::npos) << name;
+        EXPECT_EQ(text(name).find("Karte"), std::string::npos) << name;
+        EXPECT_EQ(text(name).find("Gefahrene"), std::string::npos) << name;
+      }
+    }
     click(item("mainAppMenuButton"));
     QObject* menu = named("mainAppMenu");
     ASSERT_TRUE(waitUntil([&] { return isOpen(menu); }));
