@@ -113,11 +113,15 @@ void AppShell::confirmAnswered(bool yes) {
   emit confirmFinished(yes);
 }
 
+// Start-up shows the first car and takes its language, so the choice is stored with every car:
+// the language after the restart is the chosen one, whichever car was shown.
 QCoro::Task<> AppShell::chooseLanguage(QString code) {
-  auto shown = globals().anzeigeAutoProfile;
-  if (!shown) co_return;
-  shown->config.sprache = code.toStdString();
-  co_await core_.repository().saveAutoProfile(shown);
+  if (!globals().anzeigeAutoProfile) co_return;
+  const auto cars = globals().autoProfiles;
+  for (const auto& car : cars) {
+    car->config.sprache = code.toStdString();
+    co_await core_.repository().saveAutoProfile(car);
+  }
   restart_();
 }
 

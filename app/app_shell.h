@@ -66,7 +66,7 @@ class AppShell : public QObject {
   QCoro::Task<bool> confirm(QString title, QString message, QString noText, QString yesText);
   Q_INVOKABLE void confirmAnswered(bool yes);
 
-  // Stores `code` as the shown car's language, then restarts the program in it.
+  // Stores `code` as the language of every car, then restarts the program in it.
   QCoro::Task<> chooseLanguage(QString code);
 
  signals:

@@ -406,6 +406,19 @@ TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
   EXPECT_EQ(stored->config.sprache, "en");
 }
 
+TEST_F(UiTest, TheChosenLanguageHoldsAfterTheRestartWhicheverCarWasShown) {
+  openWindow();
+  chooseInDropdown("Zweitwagen");
+  QMetaObject::invokeMethod(named("language.fr"), "triggered");
+  ASSERT_TRUE(waitUntil([&] { return restarts == 1; }));
+  // Start-up shows the first car and takes its language.
+  for (const char* id : {"VF1KNOWN", "VF1SIM"}) {
+    const auto stored = blockOn(dir.core().repository().loadAutoProfile(id));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->config.sprache, "fr") << id;
+  }
+}
+
 TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
   openWindow();
   // No minute pass may clear the refresh's flag before it is looked at.
