@@ -1,6 +1,7 @@
 #include "app/app_shell.h"
 
 #include <QCoro/QCoroSignal>
+#include <QHash>
 
 #include "app/l10n/sp.h"
 #include "app/ladescreen_service.h"
@@ -12,6 +13,8 @@
 namespace voltaro {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 AppShell* runningShell = nullptr;
 
 QString shownCarLanguage() {
@@ -19,9 +22,15 @@ QString shownCarLanguage() {
   return resolveAppLanguage(shown ? QString::fromStdString(shown->config.sprache) : QString());
 }
 
-// The screens that are still to come show their title and nothing else.
-QString pendingScreen() {
-  return qmlModuleFile(QStringLiteral("PendingScreen.qml")).toString();
+// The QML page of each screen that exists; the others, still to come, show their title and
+// nothing else.
+QString screenFile(const QString& route) {
+  static const QHash<QString, QString> built{
+      {u"/FormLadeprogramm"_s, u"FormLadeprogramm.qml"_s},
+      {u"/FormKlimaanlage"_s, u"FormKlimaanlage.qml"_s},
+      {u"/FormUnterbrechung"_s, u"FormUnterbrechung.qml"_s},
+  };
+  return built.value(route, u"PendingScreen.qml"_s);
 }
 
 }  // namespace
@@ -56,35 +65,35 @@ const QStringList& AppShell::routes() {
 QString AppShell::routeTitle(const QString& route) const {
   const AppLocalizations& t = *texts_;
   if (route == "/FormConfig") return t.konfiguration();
-  if (route == "/FormLadeprogramm") return t.ladeprogramm();
-  if (route == "/FormKlimaanlage") return t.klimaanlage();
+  if (route == "/FormLadeprogramm") return t.ladekonfiguration();
+  if (route == "/FormKlimaanlage") return t.klimaanlageProgrammieren();
   if (route == "/FormServerConfig") return t.konfigurationProxyserver();
   if (route == "/FormDaciaAnmeldedaten") return t.daciaAnmeldedaten();
   if (route == "/FormInfos") return t.log();
   if (route == "/FormPayPal") return t.cappuccino();
-  if (route == "/FormBenachrichtigung") return QStringLiteral("Benachrichtigung");
-  if (route == "/FahrtTabelle") return QStringLiteral("Statistik");
-  if (route == "/FormHilfe") return QStringLiteral("Hilfe");
-  if (route == "/FormUnterbrechung") return QStringLiteral("Unterbrechung");
+  if (route == "/FormBenachrichtigung") return t.benachrichtigung();
+  if (route == "/FahrtTabelle") return t.statistik();
+  if (route == "/FormHilfe") return t.hilfe();
+  if (route == "/FormUnterbrechung") return t.serverabfrageUnterbrechung();
   return {};
 }
 
 QString AppShell::routeSource(const QString& route) const {
-  return routes().contains(route) ? pendingScreen() : QString();
+  return routes().contains(route) ? qmlModuleFile(screenFile(route)).toString() : QString();
 }
 
-QCoro::Task<> AppShell::openRoute(QString route) {
+QCoro::Task<QVariant> AppShell::openRoute(QString route) {
   // Asked for after this task listens, so a screen closed at once is not missed.
   QMetaObject::invokeMethod(
       this, [this, route] { emit routeRequested(route); }, Qt::QueuedConnection);
   for (;;) {
-    const QString closed = co_await qCoro(this, &AppShell::routeFinished);
-    if (closed == route) co_return;
+    const auto [closed, result] = co_await qCoro(this, &AppShell::routeFinished);
+    if (closed == route) co_return result;
   }
 }
 
-void AppShell::routeClosed(const QString& route) {
-  emit routeFinished(route);
+void AppShell::routeClosed(const QString& route, const QVariant& result) {
+  emit routeFinished(route, result);
 }
 
 void AppShell::showAlertDialog(const QString& title, const QString& message) {
@@ -104,16 +113,31 @@ void AppShell::confirmAnswered(bool yes) {
   emit confirmFinished(yes);
 }
 
+// Start-up shows the first car and takes its language, so the choice is stored with every car:
+// the language after the restart is the chosen one, whichever car was shown.
 QCoro::Task<> AppShell::chooseLanguage(QString code) {
-  auto shown = globals().anzeigeAutoProfile;
-  if (!shown) co_return;
-  shown->config.sprache = code.toStdString();
-  co_await core_.repository().saveAutoProfile(shown);
+  if (!globals().anzeigeAutoProfile) co_return;
+  const auto cars = globals().autoProfiles;
+  for (const auto& car : cars) {
+    car->config.sprache = code.toStdString();
+    co_await core_.repository().saveAutoProfile(car);
+  }
   restart_();
 }
 
 void showAlertDialog(const QString& title, const QString& message) {
   if (auto* shell = AppShell::instance()) shell->showAlertDialog(title, message);
+}
+
+AutoProfileRepository* runningRepository() {
+  AppShell* shell = AppShell::instance();
+  return shell ? &shell->core().repository() : nullptr;
+}
+
+const AppLocalizations& runningTexts() {
+  if (AppShell* shell = AppShell::instance()) return shell->texts();
+  static const auto german = lookupAppLocalizations(u"de"_s);
+  return *german;
 }
 
 }  // namespace voltaro

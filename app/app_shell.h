@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@
 
 namespace voltaro {
 
+class AutoProfileRepository;
 class Core;
 class LadescreenService;
 class Sp;
@@ -52,9 +54,10 @@ class AppShell : public QObject {
   Q_INVOKABLE QString routeSource(const QString& route) const;
   static const QStringList& routes();
 
-  // Opens the route's screen on top of the current one; finishes when it has been closed.
-  QCoro::Task<> openRoute(QString route);
-  Q_INVOKABLE void routeClosed(const QString& route);
+  // Opens the route's screen on top of the current one; finishes when it has been closed, with
+  // what the screen answered (invalid when it answers nothing).
+  QCoro::Task<QVariant> openRoute(QString route);
+  Q_INVOKABLE void routeClosed(const QString& route, const QVariant& result = QVariant());
 
   // A dialog with the title, the message and one button "ok"; does not wait for it.
   Q_INVOKABLE void showAlertDialog(const QString& title, const QString& message);
@@ -63,12 +66,12 @@ class AppShell : public QObject {
   QCoro::Task<bool> confirm(QString title, QString message, QString noText, QString yesText);
   Q_INVOKABLE void confirmAnswered(bool yes);
 
-  // Stores `code` as the shown car's language, then restarts the program in it.
+  // Stores `code` as the language of every car, then restarts the program in it.
   QCoro::Task<> chooseLanguage(QString code);
 
  signals:
   void routeRequested(const QString& route);
-  void routeFinished(const QString& route);
+  void routeFinished(const QString& route, const QVariant& result);
   void alertRequested(const QString& title, const QString& message);
   void confirmRequested(const QString& title, const QString& message, const QString& noText,
                         const QString& yesText);
@@ -85,5 +88,10 @@ class AppShell : public QObject {
 
 // The message dialog of the running window (see AppShell::showAlertDialog).
 void showAlertDialog(const QString& title, const QString& message);
+
+// For the screens QML makes itself: the running window's repository (null without a window)
+// and texts (German without a window).
+AutoProfileRepository* runningRepository();
+const AppLocalizations& runningTexts();
 
 }  // namespace voltaro

@@ -27,12 +27,12 @@ QVariantList MainAppMenu::entries() const {
       entry(t.konfigurationProxyserver(), "Konfiguration-Server", "/FormServerConfig"),
       entry(t.daciaAnmeldedaten(), "DaciaAnmeldedaten", "/FormDaciaAnmeldedaten"),
       entry(t.log(), "Log", "/FormInfos"),
-      entry("Benachrichtigung", "Benachrichtigung", "/FormBenachrichtigung"),
-      entry("Cappuccino", "Cappuccino", "/FormPayPal"),
-      entry("Statistik", "Statistik", "/FahrtTabelle"),
-      entry("Unterbrechung", "Unterbrechung", "/FormUnterbrechung"),
+      entry(t.benachrichtigung(), "Benachrichtigung", "/FormBenachrichtigung"),
+      entry(t.cappuccino(), "Cappuccino", "/FormPayPal"),
+      entry(t.statistik(), "Statistik", "/FahrtTabelle"),
+      entry(t.unterbrechung(), "Unterbrechung", "/FormUnterbrechung"),
       entry(t.sprache(), kLanguageEntry, QString()),
-      entry("Hilfe", "Hilfe", "/FormHilfe"),
+      entry(t.hilfe(), "Hilfe", "/FormHilfe"),
   };
 }
 

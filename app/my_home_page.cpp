@@ -9,8 +9,10 @@
 #include "app/auto_profile_dropdown.h"
 #include "app/cards/card_akkuanzeige.h"
 #include "app/cards/card_datenanzeige.h"
+#include "app/cards/card_laden_programmieren.h"
 #include "app/cards/card_osm.h"
 #include "app/cards/card_statistik.h"
+#include "app/cards/klima_starten.h"
 #include "app/ladescreen_service.h"
 #include "app/main_app_menu.h"
 #include "app/ui_task.h"
@@ -46,8 +48,10 @@ MyHomePage::MyHomePage(AppShell& shell, QObject* parent)
           shell, [this] { onMainMenuConfigChanged(); }, this)),
       datenanzeige_(new CardDatenanzeige(shell.texts(), this)),
       akkuanzeige_(new CardAkkuanzeige(shell.texts(), this)),
+      ladenProgrammieren_(new CardLadenProgrammieren(shell, this)),
+      klimaStarten_(new KlimaStarten(shell, this)),
       statistik_(new CardStatistik(shell.texts(), this)),
-      osm_(new CardOsm(&shell.core().repository(), this)) {
+      osm_(new CardOsm(&shell.core().repository(), shell.texts(), this)) {
   connect(&redrawTimer_, &QTimer::timeout, this, &MyHomePage::callSetState);
 }
 
@@ -78,6 +82,8 @@ void MyHomePage::callSetState() {
   dropdown_->resolveAgain();
   datenanzeige_->refresh();
   akkuanzeige_->refresh();
+  ladenProgrammieren_->refresh();
+  klimaStarten_->refresh();
   statistik_->refresh();
   osm_->refresh();
 }

@@ -11,8 +11,10 @@ class AppShell;
 class AutoProfileDropdown;
 class CardAkkuanzeige;
 class CardDatenanzeige;
+class CardLadenProgrammieren;
 class CardOsm;
 class CardStatistik;
+class KlimaStarten;
 class MainAppMenu;
 class MinuteScheduler;
 
@@ -24,6 +26,8 @@ class MyHomePage : public QObject {
   Q_PROPERTY(voltaro::MainAppMenu* menu READ menu CONSTANT)
   Q_PROPERTY(voltaro::CardDatenanzeige* datenanzeige READ datenanzeige CONSTANT)
   Q_PROPERTY(voltaro::CardAkkuanzeige* akkuanzeige READ akkuanzeige CONSTANT)
+  Q_PROPERTY(voltaro::CardLadenProgrammieren* ladenProgrammieren READ ladenProgrammieren CONSTANT)
+  Q_PROPERTY(voltaro::KlimaStarten* klimaStarten READ klimaStarten CONSTANT)
   Q_PROPERTY(voltaro::CardStatistik* statistik READ statistik CONSTANT)
   Q_PROPERTY(voltaro::CardOsm* osm READ osm CONSTANT)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
@@ -31,6 +35,8 @@ class MyHomePage : public QObject {
   Q_MOC_INCLUDE("app/main_app_menu.h")
   Q_MOC_INCLUDE("app/cards/card_datenanzeige.h")
   Q_MOC_INCLUDE("app/cards/card_akkuanzeige.h")
+  Q_MOC_INCLUDE("app/cards/card_laden_programmieren.h")
+  Q_MOC_INCLUDE("app/cards/klima_starten.h")
   Q_MOC_INCLUDE("app/cards/card_statistik.h")
   Q_MOC_INCLUDE("app/cards/card_osm.h")
 
@@ -42,6 +48,8 @@ class MyHomePage : public QObject {
   MainAppMenu* menu() const { return menu_; }
   CardDatenanzeige* datenanzeige() const { return datenanzeige_; }
   CardAkkuanzeige* akkuanzeige() const { return akkuanzeige_; }
+  CardLadenProgrammieren* ladenProgrammieren() const { return ladenProgrammieren_; }
+  KlimaStarten* klimaStarten() const { return klimaStarten_; }
   CardStatistik* statistik() const { return statistik_; }
   CardOsm* osm() const { return osm_; }
   bool refreshing() const { return refreshing_; }
@@ -76,6 +84,8 @@ class MyHomePage : public QObject {
   MainAppMenu* menu_;
   CardDatenanzeige* datenanzeige_;
   CardAkkuanzeige* akkuanzeige_;
+  CardLadenProgrammieren* ladenProgrammieren_;
+  KlimaStarten* klimaStarten_;
   CardStatistik* statistik_;
   CardOsm* osm_;
   QTimer redrawTimer_;

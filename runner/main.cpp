@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_shell.h"
 #include "app/my_app.h"
 #include "core/app_initializer_service.h"
 #include "core/storage/secure_storage_impl.h"
@@ -30,6 +31,7 @@ struct Arguments {
   std::optional<fs::path> dataDir;
   std::optional<std::string> settingsFile;
   std::optional<QString> screenshotFile;  // save the window once drawn, then end
+  std::optional<QString> route;           // open this screen over the home screen at once
 };
 
 Arguments parseArguments(int argc, char** argv) {
@@ -39,6 +41,7 @@ Arguments parseArguments(int argc, char** argv) {
     if (option == "--data-dir") a.dataDir = fs::path(argv[++i]);
     if (option == "--settings") a.settingsFile = argv[++i];
     if (option == "--screenshot") a.screenshotFile = QString::fromLocal8Bit(argv[++i]);
+    if (option == "--route") a.route = QString::fromLocal8Bit(argv[++i]);
   }
   if (!a.settingsFile) {
     const char* fromEnvironment = std::getenv("VOLTARO_SETTINGS");
@@ -113,12 +116,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (arguments.route && !AppShell::routes().contains(*arguments.route)) {
+    std::cerr << "voltaro: no screen has the route " << arguments.route->toStdString()
+              << "; the routes are " << AppShell::routes().join(' ').toStdString() << std::endl;
+    return 1;
+  }
   MyApp ui(*core, *preferences, restartProgram);
   if (!ui.window()) {
     std::cerr << "voltaro: the main window could not be loaded" << std::endl;
     return 1;
   }
   ui.window()->show();
+  if (arguments.route) emit ui.shell().routeRequested(*arguments.route);
   if (arguments.screenshotFile) saveScreenshotAndQuit(*ui.window(), *arguments.screenshotFile);
   return application.exec();
 }

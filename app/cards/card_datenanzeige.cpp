@@ -72,7 +72,7 @@ void CardDatenanzeige::showProxyRows(const AutoProfile& shown) {
   rows_.append({u"letzteAbfrageProxy"_s, {sp_.letzteAbfrageProxy(), lastFetch}});
   rows_.append(
       {u"naechsteAbfrageDS"_s,
-       {u"Nächste Abfrage DS:"_s, dateTimeText(LadeKlimaKonfig::NaechsteDaciaAbfrage(shown))}});
+       {sp_.naechsteAbfrageDS(), dateTimeText(LadeKlimaKonfig::NaechsteDaciaAbfrage(shown))}});
 }
 
 }  // namespace voltaro

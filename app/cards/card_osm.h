@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/l10n/app_localizations.h"
 #include "core/repository/auto_profile_repository.h"
 
 namespace voltaro {
@@ -21,7 +22,7 @@ class CardOsm : public QObject {
 
  public:
   // Saves and uploads through `repository`; without one the switch only changes in memory.
-  explicit CardOsm(AutoProfileRepository* repository, QObject* parent = nullptr);
+  CardOsm(AutoProfileRepository* repository, const AppLocalizations& sp, QObject* parent = nullptr);
 
   QString buttonText() const;
   QString switchText() const;
@@ -40,6 +41,7 @@ class CardOsm : public QObject {
 
  private:
   AutoProfileRepository* repository_;
+  const AppLocalizations& sp_;
 };
 
 }  // namespace voltaro

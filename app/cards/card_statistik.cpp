@@ -13,15 +13,16 @@ QString twoDecimals(double value) {
 
 // Since the newest entry, which is written when a charge begins. The list is empty only when the
 // car keeps no entries at all; then there is no date to name and the subtitle stays blank.
-QString sinceLastCharge(const Statistik& statistik) {
+QString sinceLastCharge(const Statistik& statistik, const AppLocalizations& sp) {
   if (statistik.fahrtListe.empty()) return {};
-  return u"Seit letzter Ladung vom "_s +
+  return sp.seitLetzterLadungVom() + u' ' +
          QString::fromStdString(statistik.fahrtListe.front().datum.toLocal().ddMMyyyyHHmm());
 }
 
 }  // namespace
 
-CardStatistik::CardStatistik(const AppLocalizations&, QObject* parent) : CardPresenter(parent) {
+CardStatistik::CardStatistik(const AppLocalizations& sp, QObject* parent)
+    : CardPresenter(parent), sp_(sp) {
   refresh();
 }
 
@@ -32,18 +33,18 @@ void CardStatistik::clear() {
 
 void CardStatistik::show(const AutoProfile& shown) {
   const Statistik& statistik = shown.statistik;
-  title_ = u"Statistik"_s;
-  subtitle_ = sinceLastCharge(statistik);
+  title_ = sp_.statistik();
+  subtitle_ = sinceLastCharge(statistik, sp_);
   rows_ = {
       {u"gefahreneKm"_s,
-       {u"Gefahrene km"_s, QString::number(statistik.gefahreneKmSeitLetzterLadung)}},
-      {u"verbrauch"_s, {u"Verbrauch in KW:"_s, twoDecimals(statistik.verbrauchSeitLetzterLadung)}},
+       {sp_.gefahreneKm(), QString::number(statistik.gefahreneKmSeitLetzterLadung)}},
+      {u"verbrauch"_s, {sp_.verbrauchInKw(), twoDecimals(statistik.verbrauchSeitLetzterLadung)}},
       {u"verbrauch100km"_s,
-       {u"kwh/100km"_s, twoDecimals(statistik.durchschnittsVerbrauchAktuelleLadung100km)}},
+       {sp_.kwhPro100km(), twoDecimals(statistik.durchschnittsVerbrauchAktuelleLadung100km)}},
       {u"kmStandLetzteLadung"_s,
-       {u"KmStand letzte Ladung"_s, QString::number(statistik.kmStandLetzteLadung)}},
+       {sp_.kmStandLetzteLadung(), QString::number(statistik.kmStandLetzteLadung)}},
       {u"akkustandLetzteLadung"_s,
-       {u"Akkustand letzte Ladung"_s, QString::number(statistik.akkustandNachLadenBendet)}},
+       {sp_.akkustandLetzteLadung(), QString::number(statistik.akkustandNachLadenBendet)}},
   };
 }
 

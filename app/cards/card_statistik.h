@@ -9,8 +9,8 @@
 
 namespace voltaro {
 
-// The statistics card: what the shown car has driven and used since its last charge. Its texts
-// are German in every language. Rows (name: texts):
+// The statistics card: what the shown car has driven and used since its last charge. Rows (name:
+// texts):
 //   "gefahreneKm":           label, km driven since the last charge
 //   "verbrauch":             label, kWh used since the last charge
 //   "verbrauch100km":        label, kWh per 100 km of the current charge
@@ -23,7 +23,6 @@ class CardStatistik : public voltaro::CardPresenter {
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
 
  public:
-  // Created like the other cards; its own texts are fixed German, so `sp` goes unused.
   explicit CardStatistik(const AppLocalizations& sp, QObject* parent = nullptr);
 
   const QString& subtitle() const { return subtitle_; }
@@ -32,6 +31,7 @@ class CardStatistik : public voltaro::CardPresenter {
   void clear() override;
   void show(const AutoProfile& shown) override;
 
+  const AppLocalizations& sp_;
   QString subtitle_;
 };
 

@@ -148,6 +148,36 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Zeit Refresh Screen in Sekunden"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Anzahl Klimastarts: "_s; }
+  QString ausgeschaltetBis() const override { return u"Ausgeschaltet bis:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Benachrichtigung Akku voll"_s; }
+  QString daciaServerKontakt() const override { return u"Dacia-Server Kontakt"_s; }
+  QString einmalig() const override { return u"Einmalig"_s; }
+  QString konfigurieren() const override { return u"Konfigurieren"_s; }
+  QString kontaktAn() const override { return u"An"_s; }
+  QString kontaktAus() const override { return u"Aus"_s; }
+  QString ladeDatumZeit() const override { return u"Lade-Datum/Zeit"_s; }
+  QString ladenAb() const override { return u"Laden ab"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Lang drücken zum Bearbeiten"_s; }
+  QString programm() const override { return u"Programm: "_s; }
+  QString prozentEingabe() const override { return u"Prozent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Prozentwert eingeben"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Serverabfrage-Unterbrechung"_s; }
+  QString stundenEingeben() const override { return u"Stunden eingeben"_s; }
+  QString wiederholungWahl() const override { return u"Wiederholung"_s; }
+  QString akkustandLetzteLadung() const override { return u"Akkustand letzte Ladung"_s; }
+  QString benachrichtigung() const override { return u"Benachrichtigung"_s; }
+  QString gefahreneKm() const override { return u"Gefahrene km"_s; }
+  QString hilfe() const override { return u"Hilfe"_s; }
+  QString karte() const override { return u"Karte"_s; }
+  QString kmStandLetzteLadung() const override { return u"KmStand letzte Ladung"_s; }
+  QString kwhPro100km() const override { return u"kwh/100km"_s; }
+  QString nachrichtBewegung() const override { return u"Nachricht Bewegung"_s; }
+  QString naechsteAbfrageDS() const override { return u"Nächste Abfrage DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Seit letzter Ladung vom"_s; }
+  QString statistik() const override { return u"Statistik"_s; }
+  QString unterbrechung() const override { return u"Unterbrechung"_s; }
+  QString verbrauchInKw() const override { return u"Verbrauch in KW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Akkuwert geschätzt. Klimastart: "_s + klimastart;
@@ -168,6 +198,10 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" Stunden"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" Uhr"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Beenden"_s + number(percent) + u" am"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" Std. Aus"_s; }
 };
 
 // English.
@@ -293,6 +327,36 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Screen refresh time in seconds"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Number of climate starts: "_s; }
+  QString ausgeschaltetBis() const override { return u"Switched off until:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Notify when battery is full"_s; }
+  QString daciaServerKontakt() const override { return u"Dacia server contact"_s; }
+  QString einmalig() const override { return u"Once"_s; }
+  QString konfigurieren() const override { return u"Configure"_s; }
+  QString kontaktAn() const override { return u"On"_s; }
+  QString kontaktAus() const override { return u"Off"_s; }
+  QString ladeDatumZeit() const override { return u"Charge date/time"_s; }
+  QString ladenAb() const override { return u"Charge from"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Long press to edit"_s; }
+  QString programm() const override { return u"Program: "_s; }
+  QString prozentEingabe() const override { return u"Percent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Enter percentage"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Server query pause"_s; }
+  QString stundenEingeben() const override { return u"Enter hours"_s; }
+  QString wiederholungWahl() const override { return u"Repeat"_s; }
+  QString akkustandLetzteLadung() const override { return u"Battery at last charge"_s; }
+  QString benachrichtigung() const override { return u"Notification"_s; }
+  QString gefahreneKm() const override { return u"Kilometres driven"_s; }
+  QString hilfe() const override { return u"Help"_s; }
+  QString karte() const override { return u"Map"_s; }
+  QString kmStandLetzteLadung() const override { return u"Mileage at last charge"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Message on movement"_s; }
+  QString naechsteAbfrageDS() const override { return u"Next query DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Since the last charge on"_s; }
+  QString statistik() const override { return u"Statistics"_s; }
+  QString unterbrechung() const override { return u"Pause"_s; }
+  QString verbrauchInKw() const override { return u"Consumption in kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Battery value estimated. Climate start: "_s + klimastart;
@@ -313,6 +377,8 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" Hours"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" o'clock"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override { return u"End"_s + number(percent) + u" at"_s; }
+  QString stundenAus(int hours) const override { return number(hours) + u" h off"_s; }
 };
 
 // Spanish.
@@ -440,6 +506,38 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Tiempo de actualización de la pantalla en segundos"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Número de arranques del clima: "_s; }
+  QString ausgeschaltetBis() const override { return u"Desactivado hasta:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Aviso de batería llena"_s; }
+  QString daciaServerKontakt() const override { return u"Contacto con el servidor Dacia"_s; }
+  QString einmalig() const override { return u"Una vez"_s; }
+  QString konfigurieren() const override { return u"Configurar"_s; }
+  QString kontaktAn() const override { return u"Activado"_s; }
+  QString kontaktAus() const override { return u"Desactivado"_s; }
+  QString ladeDatumZeit() const override { return u"Fecha/hora de carga"_s; }
+  QString ladenAb() const override { return u"Cargar desde"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Mantener pulsado para editar"_s; }
+  QString programm() const override { return u"Programa: "_s; }
+  QString prozentEingabe() const override { return u"Porcentaje (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Introducir porcentaje"_s; }
+  QString serverabfrageUnterbrechung() const override {
+    return u"Pausa de consultas al servidor"_s;
+  }
+  QString stundenEingeben() const override { return u"Introducir horas"_s; }
+  QString wiederholungWahl() const override { return u"Repetición"_s; }
+  QString akkustandLetzteLadung() const override { return u"Batería en la última carga"_s; }
+  QString benachrichtigung() const override { return u"Notificación"_s; }
+  QString gefahreneKm() const override { return u"Kilómetros recorridos"_s; }
+  QString hilfe() const override { return u"Ayuda"_s; }
+  QString karte() const override { return u"Mapa"_s; }
+  QString kmStandLetzteLadung() const override { return u"Kilometraje en la última carga"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Aviso de movimiento"_s; }
+  QString naechsteAbfrageDS() const override { return u"Próxima consulta DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Desde la última carga del"_s; }
+  QString statistik() const override { return u"Estadísticas"_s; }
+  QString unterbrechung() const override { return u"Pausa"_s; }
+  QString verbrauchInKw() const override { return u"Consumo en kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valor de batería estimado. Inicio de climatización: "_s + klimastart;
@@ -460,6 +558,10 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" horas"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" h"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Terminar ("_s + number(percent) + u" %) el"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" h desactivado"_s; }
 };
 
 // French.
@@ -595,6 +697,38 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Délai d'actualisation de l'écran en secondes"_s;
   }
+  QString anzahlKlimastarts() const override {
+    return u"Nombre de démarrages de la climatisation : "_s;
+  }
+  QString ausgeschaltetBis() const override { return u"Désactivé jusqu'au :"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Notification batterie pleine"_s; }
+  QString daciaServerKontakt() const override { return u"Contact avec le serveur Dacia"_s; }
+  QString einmalig() const override { return u"Une fois"_s; }
+  QString konfigurieren() const override { return u"Configurer"_s; }
+  QString kontaktAn() const override { return u"Activé"_s; }
+  QString kontaktAus() const override { return u"Désactivé"_s; }
+  QString ladeDatumZeit() const override { return u"Date/heure de charge"_s; }
+  QString ladenAb() const override { return u"Charger à partir de"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Appui long pour modifier"_s; }
+  QString programm() const override { return u"Programme : "_s; }
+  QString prozentEingabe() const override { return u"Pourcentage (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Saisir le pourcentage"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Pause des requêtes au serveur"_s; }
+  QString stundenEingeben() const override { return u"Saisir les heures"_s; }
+  QString wiederholungWahl() const override { return u"Répétition"_s; }
+  QString akkustandLetzteLadung() const override { return u"Batterie à la dernière charge"_s; }
+  QString benachrichtigung() const override { return u"Notifications"_s; }
+  QString gefahreneKm() const override { return u"Kilomètres parcourus"_s; }
+  QString hilfe() const override { return u"Aide"_s; }
+  QString karte() const override { return u"Carte"_s; }
+  QString kmStandLetzteLadung() const override { return u"Kilométrage à la dernière charge"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Message de déplacement"_s; }
+  QString naechsteAbfrageDS() const override { return u"Prochaine requête DS :"_s; }
+  QString seitLetzterLadungVom() const override { return u"Depuis la dernière charge du"_s; }
+  QString statistik() const override { return u"Statistiques"_s; }
+  QString unterbrechung() const override { return u"Interruption"_s; }
+  QString verbrauchInKw() const override { return u"Consommation en kW :"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valeur de batterie estimée. Démarrage de la climatisation : "_s + klimastart;
@@ -615,6 +749,10 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" heures"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" h"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Terminer ("_s + number(percent) + u" %) le"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" h désactivé"_s; }
 };
 
 // Polish.
@@ -742,6 +880,38 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Czas odświeżania ekranu w sekundach"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Liczba uruchomień klimatyzacji: "_s; }
+  QString ausgeschaltetBis() const override { return u"Wyłączone do:"_s; }
+  QString benachrichtigungAkkuVoll() const override {
+    return u"Powiadomienie o pełnym akumulatorze"_s;
+  }
+  QString daciaServerKontakt() const override { return u"Kontakt z serwerem Dacia"_s; }
+  QString einmalig() const override { return u"Jednorazowo"_s; }
+  QString konfigurieren() const override { return u"Konfiguruj"_s; }
+  QString kontaktAn() const override { return u"Wł."_s; }
+  QString kontaktAus() const override { return u"Wył."_s; }
+  QString ladeDatumZeit() const override { return u"Data/godzina ładowania"_s; }
+  QString ladenAb() const override { return u"Ładuj od"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Przytrzymaj, aby edytować"_s; }
+  QString programm() const override { return u"Program: "_s; }
+  QString prozentEingabe() const override { return u"Procent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Wprowadź wartość procentową"_s; }
+  QString serverabfrageUnterbrechung() const override { return u"Przerwa w odpytywaniu serwera"_s; }
+  QString stundenEingeben() const override { return u"Wprowadź godziny"_s; }
+  QString wiederholungWahl() const override { return u"Powtarzanie"_s; }
+  QString akkustandLetzteLadung() const override { return u"Akumulator przy ostatnim ładowaniu"_s; }
+  QString benachrichtigung() const override { return u"Powiadomienia"_s; }
+  QString gefahreneKm() const override { return u"Przejechane km"_s; }
+  QString hilfe() const override { return u"Pomoc"_s; }
+  QString karte() const override { return u"Mapa"_s; }
+  QString kmStandLetzteLadung() const override { return u"Przebieg przy ostatnim ładowaniu"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Powiadomienie o ruchu"_s; }
+  QString naechsteAbfrageDS() const override { return u"Następne zapytanie DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"Od ostatniego ładowania z dnia"_s; }
+  QString statistik() const override { return u"Statystyki"_s; }
+  QString unterbrechung() const override { return u"Przerwa"_s; }
+  QString verbrauchInKw() const override { return u"Zużycie w kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Szacowany poziom akumulatora. Start klimatyzacji: "_s + klimastart;
@@ -760,8 +930,13 @@ class AppLocalizationsPl final : public AppLocalizations {
     return u"Wysłano zatrzymanie ładowania "_s + command;
   }
   QString stunden(const QString& duration) const override { return duration + u" godz."_s; }
-  QString uhr(const QString& clockTime) const override { return clockTime + u" godz."_s; }
+  // A clock time is written plainly; "godz." after it would read as a duration.
+  QString uhr(const QString& clockTime) const override { return clockTime; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Zakończenie ("_s + number(percent) + u"%)"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" godz. wył."_s; }
 };
 
 // Romanian.
@@ -899,6 +1074,38 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString zeitRefreshScreenInSekunden() const override {
     return u"Timp de reîmprospătare a ecranului în secunde"_s;
   }
+  QString anzahlKlimastarts() const override { return u"Număr de porniri ale climatizării: "_s; }
+  QString ausgeschaltetBis() const override { return u"Oprit până la:"_s; }
+  QString benachrichtigungAkkuVoll() const override { return u"Notificare baterie plină"_s; }
+  QString daciaServerKontakt() const override { return u"Contact cu serverul Dacia"_s; }
+  QString einmalig() const override { return u"O singură dată"_s; }
+  QString konfigurieren() const override { return u"Configurare"_s; }
+  QString kontaktAn() const override { return u"Pornit"_s; }
+  QString kontaktAus() const override { return u"Oprit"_s; }
+  QString ladeDatumZeit() const override { return u"Data/ora încărcării"_s; }
+  QString ladenAb() const override { return u"Încarcă de la"_s; }
+  QString langDrueckenZumBearbeiten() const override { return u"Apăsați lung pentru a edita"_s; }
+  QString programm() const override { return u"Program: "_s; }
+  QString prozentEingabe() const override { return u"Procent (0-100)"_s; }
+  QString prozentwertEingeben() const override { return u"Introduceți procentul"_s; }
+  QString serverabfrageUnterbrechung() const override {
+    return u"Pauză a interogării serverului"_s;
+  }
+  QString stundenEingeben() const override { return u"Introduceți orele"_s; }
+  QString wiederholungWahl() const override { return u"Repetare"_s; }
+  QString akkustandLetzteLadung() const override { return u"Baterie la ultima încărcare"_s; }
+  QString benachrichtigung() const override { return u"Notificare"_s; }
+  QString gefahreneKm() const override { return u"Kilometri parcurși"_s; }
+  QString hilfe() const override { return u"Ajutor"_s; }
+  QString karte() const override { return u"Hartă"_s; }
+  QString kmStandLetzteLadung() const override { return u"Kilometraj la ultima încărcare"_s; }
+  QString kwhPro100km() const override { return u"kWh/100 km"_s; }
+  QString nachrichtBewegung() const override { return u"Mesaj la mișcare"_s; }
+  QString naechsteAbfrageDS() const override { return u"Următoarea interogare DS:"_s; }
+  QString seitLetzterLadungVom() const override { return u"De la ultima încărcare din"_s; }
+  QString statistik() const override { return u"Statistici"_s; }
+  QString unterbrechung() const override { return u"Pauză"_s; }
+  QString verbrauchInKw() const override { return u"Consum în kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valoarea bateriei este estimată. Pornire climatizare: "_s + klimastart;
@@ -919,6 +1126,10 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString stunden(const QString& duration) const override { return duration + u" ore"_s; }
   QString uhr(const QString& clockTime) const override { return clockTime + u" h"_s; }
   QString km(int kilometres) const override { return kilometresText(kilometres); }
+  QString beendenXAm(int percent) const override {
+    return u"Finalizare ("_s + number(percent) + u"%) la"_s;
+  }
+  QString stundenAus(int hours) const override { return number(hours) + u" h oprit"_s; }
 };
 
 namespace {

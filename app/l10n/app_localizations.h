@@ -33,6 +33,10 @@ class AppLocalizations {
   virtual QString stunden(const QString& duration) const = 0;
   virtual QString uhr(const QString& clockTime) const = 0;
   virtual QString km(int kilometres) const = 0;
+  // The label of the program that ends at a time after charging at once up to `percent`.
+  virtual QString beendenXAm(int percent) const = 0;
+  // The server contact's button that switches contact off for `hours` hours.
+  virtual QString stundenAus(int hours) const = 0;
 
  private:
   QString localeName_;

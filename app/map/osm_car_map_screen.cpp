@@ -17,11 +17,6 @@ std::optional<tiles::LatLon> shownCarPosition() {
   return tiles::LatLon{location.gpsLatitude, location.gpsLongitude};
 }
 
-AutoProfileRepository* runningRepository() {
-  AppShell* shell = AppShell::instance();
-  return shell ? &shell->core().repository() : nullptr;
-}
-
 }  // namespace
 
 OsmCarMapState::OsmCarMapState(QObject* parent) : OsmCarMapState(runningRepository(), parent) {}

@@ -49,4 +49,16 @@ ComboBox {
     }
 
     onActivated: index => dropdown.choose(index)
+
+    // On the closed selector the arrow keys open the list instead of walking through it: walking
+    // would choose "Auto Hinzufügen" or "Auto löschen" on the way. Only a click or Enter on the
+    // open list chooses.
+    Keys.onPressed: event => {
+        const arrow = event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                   || event.key === Qt.Key_Home || event.key === Qt.Key_End
+        if (arrow && !control.popup.visible) {
+            control.popup.open()
+            event.accepted = true
+        }
+    }
 }

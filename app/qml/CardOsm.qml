@@ -31,7 +31,7 @@ CardPane {
                 text: root.presenter ? root.presenter.switchText : ""
             }
 
-            Switch {
+            PlainSwitch {
                 id: bewegungSwitch
                 objectName: "bewegungSwitch"
                 checked: root.presenter ? root.presenter.benachrichtigeBeiBewegung : false

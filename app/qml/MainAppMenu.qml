@@ -12,7 +12,19 @@ ToolButton {
     font.pixelSize: 22
     onClicked: entries.open()
 
-    Menu {
+    // As wide as its widest entry, so that no label is cut in any language.
+    component FittingMenu: Menu {
+        id: menu
+
+        width: {
+            let widest = implicitWidth
+            for (let i = 0; i < menu.count; ++i)
+                widest = Math.max(widest, menu.itemAt(i).implicitWidth)
+            return widest
+        }
+    }
+
+    FittingMenu {
         id: entries
         objectName: "mainAppMenu"
         y: button.height
@@ -30,7 +42,7 @@ ToolButton {
             onObjectRemoved: (index, object) => entries.removeItem(object)
         }
 
-        Menu {
+        FittingMenu {
             id: languages
             objectName: "languageMenu"
             title: button.menu.entries[8].label

@@ -19,6 +19,8 @@ ApplicationWindow {
                   : Material.System
     // One blue in both themes, so white text on raised buttons stays readable.
     Material.accent: Material.color(Material.Blue, Material.Shade600)
+    // Labels as they are written: the style would put buttons and tabs in capitals.
+    font.capitalization: Font.MixedCase
     // The theme's text colour on surfaces, for lists shown from the title bar.
     readonly property color surfaceText: Material.foreground
 

@@ -71,13 +71,12 @@ Page {
                 presenter: HomePageState.akkuanzeige
                 Layout.fillWidth: true
             }
-            // The charge-program card and the climate card take these two places.
-            Item {
-                objectName: "cardLadenProgrammieren"
+            CardLadenProgrammieren {
+                presenter: HomePageState.ladenProgrammieren
                 Layout.fillWidth: true
             }
-            Item {
-                objectName: "klimaStarten"
+            KlimaStarten {
+                presenter: HomePageState.klimaStarten
                 Layout.fillWidth: true
             }
             CardStatistik {

@@ -205,45 +205,54 @@ Item {
         anchors.margins: 12
         spacing: 8
 
-        RoundButton {
-            id: zoomInButton
+        ZoomButton {
             objectName: "zoomInButton"
-            Material.elevation: 0
+            plus: true
             enabled: tileMap.zoom < tileMap.maximumZoom
             onClicked: tileMap.zoomBy(1)
-            contentItem: Item {
-                implicitWidth: 16
-                implicitHeight: 16
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 14
-                    height: 2
-                    color: zoomInButton.icon.color
-                }
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 2
-                    height: 14
-                    color: zoomInButton.icon.color
-                }
-            }
         }
 
-        RoundButton {
-            id: zoomOutButton
+        ZoomButton {
             objectName: "zoomOutButton"
-            Material.elevation: 0
             enabled: tileMap.zoom > tileMap.minimumZoom
             onClicked: tileMap.zoomBy(-1)
-            contentItem: Item {
-                implicitWidth: 16
-                implicitHeight: 16
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 14
-                    height: 2
-                    color: zoomOutButton.icon.color
-                }
+        }
+    }
+
+    // A round zoom button on a surface of the theme, outlined, so it stands out on light and on
+    // dark tiles alike; "+" or "-" in the theme's text colour.
+    component ZoomButton: RoundButton {
+        id: zoomButton
+
+        property bool plus: false
+
+        Material.elevation: 0
+        background: Rectangle {
+            implicitWidth: 44
+            implicitHeight: 44
+            radius: width / 2
+            color: {
+                const surface = zoomButton.Material.theme === Material.Dark ? "#424242" : "white"
+                return zoomButton.down ? Qt.darker(surface, 1.2) : surface
+            }
+            border.color: zoomButton.Material.dividerColor
+            opacity: zoomButton.enabled ? 1 : 0.6
+        }
+        contentItem: Item {
+            implicitWidth: 16
+            implicitHeight: 16
+            Rectangle {
+                anchors.centerIn: parent
+                width: 14
+                height: 2
+                color: zoomButton.Material.foreground
+            }
+            Rectangle {
+                visible: zoomButton.plus
+                anchors.centerIn: parent
+                width: 2
+                height: 14
+                color: zoomButton.Material.foreground
             }
         }
     }

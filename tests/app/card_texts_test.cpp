@@ -13,16 +13,14 @@
 #include "app/cards/card_statistik.h"
 #include "core/globals.h"
 #include "core/support/clock.h"
+#include "tests/app/german_texts.h"
 
 namespace voltaro {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-const AppLocalizations& de() {
-  static const auto texts = lookupAppLocalizations(u"de"_s);
-  return *texts;
-}
+using testing::de;
 
 // Sunday afternoon, away from any daylight-saving change.
 const DateTime kNow = DateTime::fromLocal(2024, 3, 10, 14, 30);

@@ -230,6 +230,36 @@ const std::vector<std::pair<std::string, Text>>& allKeys() {
       {"zeilen", &L::zeilen},
       {"zeitDatenabrufNachBefehlInSekunden", &L::zeitDatenabrufNachBefehlInSekunden},
       {"zeitRefreshScreenInSekunden", &L::zeitRefreshScreenInSekunden},
+      {"anzahlKlimastarts", &L::anzahlKlimastarts},
+      {"ausgeschaltetBis", &L::ausgeschaltetBis},
+      {"benachrichtigungAkkuVoll", &L::benachrichtigungAkkuVoll},
+      {"daciaServerKontakt", &L::daciaServerKontakt},
+      {"einmalig", &L::einmalig},
+      {"konfigurieren", &L::konfigurieren},
+      {"kontaktAn", &L::kontaktAn},
+      {"kontaktAus", &L::kontaktAus},
+      {"ladeDatumZeit", &L::ladeDatumZeit},
+      {"ladenAb", &L::ladenAb},
+      {"langDrueckenZumBearbeiten", &L::langDrueckenZumBearbeiten},
+      {"programm", &L::programm},
+      {"prozentEingabe", &L::prozentEingabe},
+      {"prozentwertEingeben", &L::prozentwertEingeben},
+      {"serverabfrageUnterbrechung", &L::serverabfrageUnterbrechung},
+      {"stundenEingeben", &L::stundenEingeben},
+      {"wiederholungWahl", &L::wiederholungWahl},
+      {"akkustandLetzteLadung", &L::akkustandLetzteLadung},
+      {"benachrichtigung", &L::benachrichtigung},
+      {"gefahreneKm", &L::gefahreneKm},
+      {"hilfe", &L::hilfe},
+      {"karte", &L::karte},
+      {"kmStandLetzteLadung", &L::kmStandLetzteLadung},
+      {"kwhPro100km", &L::kwhPro100km},
+      {"nachrichtBewegung", &L::nachrichtBewegung},
+      {"naechsteAbfrageDS", &L::naechsteAbfrageDS},
+      {"seitLetzterLadungVom", &L::seitLetzterLadungVom},
+      {"statistik", &L::statistik},
+      {"unterbrechung", &L::unterbrechung},
+      {"verbrauchInKw", &L::verbrauchInKw},
       {"akkuwertGeschaetzt", [](const L& l) { return l.akkuwertGeschaetzt(u"ja"_s); }},
       {"bis", [](const L& l) { return l.bis(80); }},
       {"bitte0KlzahlKleingeben", [](const L& l) { return l.bitte0KlzahlKleingeben(500); }},
@@ -239,6 +269,8 @@ const std::vector<std::pair<std::string, Text>>& allKeys() {
       {"stunden", [](const L& l) { return l.stunden(u"3:20"_s); }},
       {"uhr", [](const L& l) { return l.uhr(u"14:30"_s); }},
       {"km", [](const L& l) { return l.km(42); }},
+      {"beendenXAm", [](const L& l) { return l.beendenXAm(65); }},
+      {"stundenAus", [](const L& l) { return l.stundenAus(2); }},
   };
   return keys;
 }
@@ -250,8 +282,11 @@ TEST(L10nTexts, EveryKeyHasATrimmedTextInEveryLanguage) {
       SCOPED_TRACE(code.toStdString() + "." + key);
       const QString value = text(*texts);
       EXPECT_FALSE(value.isEmpty());
-      // The German country label is padded on purpose; no other text has outer spaces.
-      if (!(code == u"de" && key == "land")) {
+      // The German country label is padded on purpose, and the climate form's two labels end
+      // in a space as they are written; no other text has outer spaces.
+      const bool padded =
+          (code == u"de" && key == "land") || key == "anzahlKlimastarts" || key == "programm";
+      if (!padded) {
         EXPECT_EQ(value.toStdString(), value.trimmed().toStdString());
       }
     }
@@ -262,8 +297,10 @@ TEST(L10nTexts, TranslationsAreNotTheEnglishTexts) {
   // Texts that are rightly the same as in English: the unit, international words, and words
   // spelt alike.
   const std::set<std::string> alike{
-      "es.km",         "fr.km",         "pl.km",         "ro.km", "es.fehler", "es.nein",
-      "fr.cappuccino", "pl.cappuccino", "ro.cappuccino", "fr.ok", "pl.ok",     "ro.ok",
+      "es.km",          "fr.km",          "pl.km",          "ro.km",         "es.fehler",
+      "es.nein",        "fr.cappuccino",  "pl.cappuccino",  "ro.cappuccino", "fr.ok",
+      "pl.ok",          "ro.ok",          "pl.programm",    "ro.programm",   "es.kwhPro100km",
+      "fr.kwhPro100km", "pl.kwhPro100km", "ro.kwhPro100km",
   };
   const auto english = lookupAppLocalizations(u"en"_s);
   for (const QString& code : {u"es"_s, u"fr"_s, u"pl"_s, u"ro"_s}) {
@@ -275,6 +312,17 @@ TEST(L10nTexts, TranslationsAreNotTheEnglishTexts) {
       EXPECT_NE(text(*texts).toStdString(), text(*english).toStdString());
     }
   }
+}
+
+TEST(L10nTexts, AClockTimeReadsUnlikeADuration) {
+  for (const QString& code : kLanguages) {
+    SCOPED_TRACE(code.toStdString());
+    const auto texts = lookupAppLocalizations(code);
+    EXPECT_NE(texts->uhr(u"12:41"_s), texts->stunden(u"12:41"_s));
+    EXPECT_TRUE(texts->uhr(u"12:41"_s).contains(u"12:41"_s));
+  }
+  EXPECT_EQ(inLanguage(u"pl"_s, [](const AppLocalizations& l) { return l.uhr(u"12:41"_s); }),
+            "12:41");
 }
 
 class L10nForum : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include "sim/car_cloud.h"
 #include "sim/in_memory_secure_storage.h"
 #include "sim/proxy_server.h"
+#include "tests/app/german_texts.h"
 #include "tests/support/temp_data_dir.h"
 #include "tests/support/wait_until.h"
 
@@ -367,7 +368,7 @@ class StartedAppTest : public ::testing::Test {
 
 TEST_F(StartedAppTest, CardShowsTheStoredSwitchAndReReadsOnRefresh) {
   startUp(false);
-  CardOsm card(&dir.core().repository());
+  CardOsm card(&dir.core().repository(), testing::de());
   EXPECT_EQ(card.buttonText(), "Karte");
   EXPECT_EQ(card.switchText(), "Nachricht Bewegung");
   EXPECT_FALSE(card.benachrichtigeBeiBewegung());
@@ -382,7 +383,7 @@ TEST_F(StartedAppTest, CardShowsTheStoredSwitchAndReReadsOnRefresh) {
 TEST_F(StartedAppTest, SwitchSetsTheFieldBeforeWaitingThenSavesThenUploads) {
   startUp(true);
   proxy.setFault(sim::ProxyRoute::SyncToken, sim::Fault::stall());
-  CardOsm card(&dir.core().repository());
+  CardOsm card(&dir.core().repository(), testing::de());
   int changes = 0;
   QObject::connect(&card, &CardOsm::changed, [&] { ++changes; });
 
@@ -408,7 +409,7 @@ TEST_F(StartedAppTest, FailedUploadLeavesTheSwitchSetAndSaved) {
   startUp(true);
   proxy.setFault(sim::ProxyRoute::SyncToken, sim::Fault::httpStatus(500));
   {
-    CardOsm card(&dir.core().repository());
+    CardOsm card(&dir.core().repository(), testing::de());
     card.setBenachrichtigeBeiBewegung(true);
   }  // the card may go while its save and upload run on
   ASSERT_TRUE(waitUntil([&] { return !uploads().empty(); }));
@@ -420,7 +421,7 @@ TEST_F(StartedAppTest, FailedUploadLeavesTheSwitchSetAndSaved) {
 
 TEST_F(StartedAppTest, WithoutProxyTheSwitchIsOnlySaved) {
   startUp(false);
-  CardOsm card(&dir.core().repository());
+  CardOsm card(&dir.core().repository(), testing::de());
   card.setBenachrichtigeBeiBewegung(true);
   ASSERT_TRUE(
       waitUntil([this] { return stored().benachrichtigungConfig.benachrichtigeBeiBewegung; }));

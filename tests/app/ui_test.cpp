@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -14,11 +15,13 @@
 
 #include "app/app_shell.h"
 #include "app/auto_profile_dropdown.h"
+#include "app/l10n/app_localizations.h"
 #include "app/my_app.h"
 #include "app/my_home_page.h"
 #include "app/theme_notifier.h"
 #include "core/app_initializer_service.h"
 #include "core/automation/scheduler.h"
+#include "core/automation/sequenzmanager.h"
 #include "core/globals.h"
 #include "core/repository/auto_profile_repository.h"
 #include "core/storage/simple_database_service.h"
@@ -48,6 +51,11 @@ void recordWarning(QtMsgType type, const QMessageLogContext& context, const QStr
   if (type != QtDebugMsg && type != QtInfoMsg && !category.startsWith("voltaro.")) {
     warningsSeen().push_back((category + ": " + message).toStdString());
   }
+}
+
+// What the user sees of a dialog or list: whether it is open.
+bool isOpen(QObject* popup) {
+  return popup && popup->property("visible").toBool();
 }
 
 constexpr const char* kEmail = "owner@example.com";
@@ -158,6 +166,17 @@ class UiTest : public ::testing::Test {
     }
     return texts;
   }
+  // Scrolls the home screen's cards so that `name` is in view, then clicks it.
+  void clickOnHome(const QString& name) {
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    auto* body = qobject_cast<QQuickItem*>(named("homeBody"));
+    const qreal top = target->mapToItem(body, QPointF(0, 0)).y();
+    const qreal contentY = body->property("contentY").toReal();
+    body->setProperty("contentY", std::max<qreal>(0, contentY + top - body->height() / 2));
+    QTest::qWait(50);
+    click(target);
+  }
   void pressBack() {
     const int depth = stackDepth();
     QQuickItem* back = item("backButton");
@@ -261,6 +280,23 @@ TEST_F(UiTest, AddingACarOpensItsLoginScreenAndDeletingAsksFirst) {
               ElementsAre("Stadtauto", "Zweitwagen", "", "Auto Hinzufügen", "Auto löschen"));
 }
 
+TEST_F(UiTest, ArrowKeysOnTheClosedCarSelectorOpenItsListAndChooseNothing) {
+  openWindow();
+  QQuickItem* selector = item("autoProfileDropdown");
+  selector->forceActiveFocus(Qt::TabFocusReason);
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Down}) {
+    QTest::keyClick(ui->window(), key);
+    QTest::qWait(50);
+  }
+  QObject* list = selector->property("popup").value<QObject*>();
+  EXPECT_TRUE(isOpen(list));
+  QTest::keyClick(ui->window(), Qt::Key_Escape);
+  EXPECT_TRUE(waitUntil([&] { return !isOpen(list); }));
+  EXPECT_EQ(stackDepth(), 1);  // no login screen of an added car
+  EXPECT_EQ(globals().autoProfiles.size(), 2u);
+  EXPECT_EQ(globals().anzeigeAutoProfile->id, "VF1KNOWN");
+}
+
 TEST_F(UiTest, TheLastCarCannotBeDeleted) {
   blockOn(dir.core().repository().killAutoProfile("VF1SIM"));
   openWindow();
@@ -277,9 +313,15 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
                               "Log",           "Benachrichtigung",     "Cappuccino",
                               "Statistik",     "Unterbrechung",        "Hilfe"};
   const AppLocalizations& de = ui->shell().texts();
-  const QStringList titles = {"Konfiguration", "Konfiguration-Server", de.daciaAnmeldedaten(),
-                              de.log(),        "Benachrichtigung",     de.cappuccino(),
-                              "Statistik",     "Unterbrechung",        "Hilfe"};
+  const QStringList titles = {"Konfiguration",
+                              "Konfiguration-Server",
+                              de.daciaAnmeldedaten(),
+                              de.log(),
+                              "Benachrichtigung",
+                              de.cappuccino(),
+                              "Statistik",
+                              "Serverabfrage-Unterbrechung",
+                              "Hilfe"};
   for (int i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i].toStdString());
     QObject* entry = named("menuEntry." + values[i]);
@@ -308,6 +350,51 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
   }
 }
 
+TEST_F(UiTest, NoMenuLabelIsCutAndNoneStaysGermanInAnyLanguage) {
+  for (const QString& language : supportedAppLanguages()) {
+    SCOPED_TRACE(language.toStdString());
+    auto known = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
+    known->config.sprache = language.toStdString();
+    blockOn(dir.database().saveAutoProfile(known));
+    blockOn(dir.core().repository().loadAllClientAutoProfile());
+    globals().anzeigeAutoProfile = globals().autoProfiles.front();
+    openWindow();
+    ASSERT_EQ(ui->shell().language(), language);
+    // Labels that were German in every language are the language's own.
+    if (language != QStringLiteral("de")) {
+      for (const char* name : {"menuEntry.Hilfe", "menuEntry.Statistik", "cardStatistik.title",
+                               "kartenButton", "gefahreneKm.0"}) {
+        EXPECT_EQ(text(name).find("Hilfe"), std::string::npos) << name;
+        EXPECT_EQ(text(name).find("Statistik"), std::string::npos) << name;
+        EXPECT_EQ(text(name).find("Karte"), std::string::npos) << name;
+        EXPECT_EQ(text(name).find("Gefahrene"), std::string::npos) << name;
+      }
+    }
+    click(item("mainAppMenuButton"));
+    QObject* menu = named("mainAppMenu");
+    ASSERT_TRUE(waitUntil([&] { return isOpen(menu); }));
+    QObject* languages = named("languageMenu");
+    QMetaObject::invokeMethod(languages, "open");
+    ASSERT_TRUE(waitUntil([&] { return isOpen(languages); }));
+    for (QObject* list : {menu, languages}) {
+      const int count = list->property("count").toInt();
+      ASSERT_GT(count, 0);
+      for (int i = 0; i < count; ++i) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_GE(entry->width() + 0.5, entry->implicitWidth())
+            << entry->property("text").toString().toStdString();
+      }
+    }
+    QMetaObject::invokeMethod(languages, "close");
+    QMetaObject::invokeMethod(menu, "close");
+    ui->homePage().minuteTick()->stop();
+    blockOn(ui->homePage().minuteTick()->idle());
+    ui.reset();
+  }
+}
+
 TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
   openWindow();
   QObject* english = named("language.en");
@@ -317,6 +404,19 @@ TEST_F(UiTest, ChoosingALanguageSavesItAndRestarts) {
   const auto stored = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->config.sprache, "en");
+}
+
+TEST_F(UiTest, TheChosenLanguageHoldsAfterTheRestartWhicheverCarWasShown) {
+  openWindow();
+  chooseInDropdown("Zweitwagen");
+  QMetaObject::invokeMethod(named("language.fr"), "triggered");
+  ASSERT_TRUE(waitUntil([&] { return restarts == 1; }));
+  // Start-up shows the first car and takes its language.
+  for (const char* id : {"VF1KNOWN", "VF1SIM"}) {
+    const auto stored = blockOn(dir.core().repository().loadAutoProfile(id));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->config.sprache, "fr") << id;
+  }
 }
 
 TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
@@ -357,7 +457,7 @@ TEST_F(UiTest, TheThemeFollowsTheNotifierAndIsKept) {
 
 TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
   openWindow();
-  click(item("kartenButton"));
+  clickOnHome("kartenButton");
   ASSERT_TRUE(waitUntil([&] { return named("osmCarMapScreen") != nullptr && stackDepth() == 2; }));
   QQuickItem* person = item("personMarker");
   QQuickItem* car = item("carMarker");
@@ -385,6 +485,31 @@ TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
   EXPECT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
 }
 
+TEST_F(UiTest, TheMapsZoomButtonsStandOnASurfaceInBothThemes) {
+  openWindow();
+  clickOnHome("kartenButton");
+  ASSERT_TRUE(waitUntil([&] { return named("osmCarMapScreen") != nullptr && stackDepth() == 2; }));
+  for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+    blockOn(ui->themeNotifier().setThemeMode(mode));
+    QTest::qWait(50);
+    for (const char* name : {"zoomInButton", "zoomOutButton"}) {
+      SCOPED_TRACE(name);
+      QQuickItem* button = item(name);
+      const auto* surface = button->property("background").value<QQuickItem*>();
+      const QColor fill = surface->property("color").value<QColor>();
+      // An opaque surface whose lightness is far from the sign's, in either theme.
+      const QColor mark = button->property("contentItem")
+                              .value<QQuickItem*>()
+                              ->childItems()
+                              .front()
+                              ->property("color")
+                              .value<QColor>();
+      EXPECT_EQ(fill.alpha(), 255);
+      EXPECT_GT(std::abs(fill.lightnessF() - mark.lightnessF()), 0.5);
+    }
+  }
+}
+
 TEST_F(UiTest, AnAlertShowsItsMessageUntilOk) {
   openWindow();
   showAlertDialog("Titel", "Nachricht");
@@ -394,6 +519,228 @@ TEST_F(UiTest, AnAlertShowsItsMessageUntilOk) {
   EXPECT_EQ(dialog->property("title").toString(), "Titel");
   click(item("alertDialog.ok"));
   EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+}
+
+TEST_F(UiTest, TheControlCardsStandBetweenTheBatteryAndTheStatistics) {
+  openWindow();
+  const auto top = [&](const char* name) { return item(name)->mapToScene(QPointF(0, 0)).y(); };
+  EXPECT_LT(top("cardAkkuanzeige"), top("cardLadenProgrammieren"));
+  EXPECT_LT(top("cardLadenProgrammieren"), top("klimaStarten"));
+  EXPECT_LT(top("klimaStarten"), top("cardStatistik"));
+  // No gap of an empty place: each card starts where the one above ends, plus the spacing.
+  EXPECT_NEAR(top("klimaStarten") - top("cardLadenProgrammieren"),
+              item("cardLadenProgrammieren")->height() + 12, 0.5);
+
+  EXPECT_EQ(text("cardLadenProgrammieren.title"), "Laden Programmieren");
+  EXPECT_EQ(text("ladeprogramm.0"), "Kein Programm");
+  EXPECT_EQ(text("ladeprogramm.1"), "");
+  EXPECT_EQ(text("wiederholung.1"), "nein");
+  EXPECT_EQ(text("klimaStarten.title"), "Klimaanlage");
+  EXPECT_EQ(text("klimaanlageHeizung.1"), "aus");
+  // The labels as they are written, not in the style's capitals.
+  EXPECT_EQ(item("stopButton")->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+}
+
+TEST_F(UiTest, StopAndSofortLadenAskTheCycleAtOnceThenSaveAndConfirm) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  auto shown = globals().anzeigeAutoProfile;
+  shown->ladeKlimaKonfig.ladeProgrammArt = LadeProgrammArt::Beenden_am;
+  QObject* dialog = named("alertDialog");
+  struct Case {
+    const char* button;
+    bool stop, sofortLaden;
+    const char *logLine, *message;
+  };
+  for (const Case& c :
+       {Case{"stopButton", true, false, "Stopp-Button gedrückt", "Laden Stoppen wurde gesendet"},
+        Case{"sofortLadenButton", false, true, "Sofort Laden Button gedrückt",
+             "Laden Starten wurde gesendet"}}) {
+    SCOPED_TRACE(c.button);
+    clickOnHome(c.button);
+    // Set before anything is awaited: a minute pass during the save already sees it.
+    EXPECT_EQ(shown->ladeKlimaKonfig.stop, c.stop);
+    EXPECT_EQ(shown->ladeKlimaKonfig.sofortLaden, c.sofortLaden);
+    EXPECT_NE(shown->logging.verbindungen.front().find(c.logLine), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return isOpen(dialog); }));
+    EXPECT_EQ(dialog->property("title").toString(), "Befehl");
+    EXPECT_EQ(text("alertDialog.message"), c.message);
+    const auto stored = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
+    EXPECT_EQ(stored->ladeKlimaKonfig.stop, c.stop);
+    EXPECT_EQ(stored->ladeKlimaKonfig.sofortLaden, c.sofortLaden);
+    // Charging now is one charge: the program stays as it was.
+    EXPECT_EQ(stored->ladeKlimaKonfig.ladeProgrammArt, LadeProgrammArt::Beenden_am);
+    click(item("alertDialog.ok"));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(dialog); }));
+  }
+}
+
+TEST_F(UiTest, SofortStartenConfirmsOnlyAfterTheCycleSentTheStart) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  chooseInDropdown("Zweitwagen");
+  auto shown = globals().anzeigeAutoProfile;
+  clickOnHome("sofortStartenButton");
+  QObject* dialog = named("alertDialog");
+  ASSERT_TRUE(waitUntil([&] { return isOpen(dialog); }, std::chrono::seconds(20)));
+  // By the time the dialog shows, the cycle has taken the request and the car accepted the
+  // start (newest log line first).
+  const auto& log = shown->logging.verbindungen;
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_NE(log[0].find("Klima Start OK"), std::string::npos);
+  EXPECT_NE(log[1].find("Klima Start-Sofort"), std::string::npos);
+  EXPECT_NE(log[2].find("Klima sofort Start Button gedrückt"), std::string::npos);
+  EXPECT_FALSE(shown->ladeKlimaKonfig.klimaSofortStarten);  // used up by the cycle
+  EXPECT_EQ(dialog->property("title").toString(), "Befehl");
+  EXPECT_EQ(text("alertDialog.message"), "Klima Starten wurde gesendet");
+  EXPECT_TRUE(waitUntil([&] {
+    const auto commands = cloud->commands("VF1SIM");
+    return std::any_of(commands.begin(), commands.end(),
+                       [](const sim::ReceivedCommand& c) { return c.action == "hvac-start"; });
+  }));
+}
+
+TEST_F(UiTest, ClimateFormEditsTheCarAtOnceAndOnlySpeichernSaves) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  auto shown = globals().anzeigeAutoProfile;
+  const auto stored = [&] { return blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN")); };
+
+  clickOnHome("konfigurierenButton");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  EXPECT_EQ(text("screenTitle"), "Klimaanlage Programmieren");
+  click(item("anzahlKlimaAufrufe.2"));
+  EXPECT_EQ(shown->ladeKlimaKonfig.anzahlKlimaAufrufe, 3);
+  click(item("abbruchButton"));
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
+  EXPECT_EQ(shown->ladeKlimaKonfig.anzahlKlimaAufrufe, 3);  // kept in memory, not saved
+  EXPECT_EQ(stored()->ladeKlimaKonfig.anzahlKlimaAufrufe, 1);
+
+  clickOnHome("konfigurierenButton");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  click(item("klimaProgramm.2"));  // Einmalig
+  click(item("klimaProgramm.0"));  // then Kein Programm: the repetition stays off
+  EXPECT_EQ(shown->ladeKlimaKonfig.klimaProgramm, KlimaProgramm::Kein_Programm);
+  EXPECT_FALSE(shown->ladeKlimaKonfig.wiederholungKlimaprogramm);
+  click(item("speichernButton"));
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
+  EXPECT_EQ(stored()->ladeKlimaKonfig.anzahlKlimaAufrufe, 3);
+  EXPECT_EQ(stored()->ladeKlimaKonfig.klimaProgramm, KlimaProgramm::Kein_Programm);
+}
+
+TEST_F(UiTest, ChargeFormWritesItsFieldsBackWhenLeft) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  auto shown = globals().anzeigeAutoProfile;
+  const DateTime programTime = shown->ladeKlimaKonfig.ladenDatumZeit;
+  clickOnHome("einrichtenButton");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  EXPECT_EQ(text("screenTitle"), "Ladekonfiguration");
+
+  click(item("ladebegrenzung.2"));  // 90
+  // A right click relabels, as a long press does; the chooser works on the latest copy.
+  QQuickItem* fifth = item("ladebegrenzung.4");
+  QTest::mouseClick(ui->window(), Qt::RightButton, Qt::NoModifier,
+                    fifth->mapToScene(QPointF(fifth->width() / 2, fifth->height() / 2)).toPoint());
+  QObject* relabel = named("beschriftungDialog");
+  ASSERT_TRUE(waitUntil([&] { return isOpen(relabel); }));
+  EXPECT_EQ(text("beschriftungDialog.field"), "97");
+  EXPECT_EQ(named("beschriftungDialog.field")->property("maximumLength").toInt(), 3);
+  named("beschriftungDialog.field")->setProperty("text", "75");
+  click(item("beschriftungDialog.ok"));
+  ASSERT_TRUE(waitUntil([&] { return !isOpen(relabel); }));
+  EXPECT_EQ(text("ladebegrenzung.4"), "75");
+  EXPECT_EQ(shown->config.ladebegrenzung, 80);  // nothing reaches the car before leaving
+
+  // F2 edits the last program option; the percentage dialog stays open until 0 to 100.
+  item("ladeprogrammArt.3")->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(ui->window(), Qt::Key_F2);
+  QObject* percent = named("prozentDialog");
+  ASSERT_TRUE(waitUntil([&] { return isOpen(percent); }));
+  for (const char* refused : {"101", "-1", "7.5", ""}) {
+    named("prozentDialog.field")->setProperty("text", refused);
+    click(item("prozentDialog.ok"));
+    QTest::qWait(50);
+    EXPECT_TRUE(isOpen(percent)) << refused;
+  }
+  named("prozentDialog.field")->setProperty("text", "100");
+  click(item("prozentDialog.ok"));
+  ASSERT_TRUE(waitUntil([&] { return !isOpen(percent); }));
+  EXPECT_EQ(text("ladeprogrammArt.3"), "Beenden100 am");
+
+  // Hiding the picker keeps the program's time.
+  EXPECT_TRUE(item("ladenDatumZeit")->isVisible());
+  click(item("datumAnzeigeLaden.switch"));
+  EXPECT_FALSE(item("ladenDatumZeit")->isVisible());
+  click(item("benachrichtigeBeiAkkuVoll.switch"));
+
+  pressBack();
+  EXPECT_EQ(shown->config.ladebegrenzung, 90);
+  EXPECT_EQ(shown->config.ladebegrenzungB5, 75);
+  EXPECT_EQ(shown->config.beendenXAm, 100);
+  EXPECT_FALSE(shown->config.datumAnzeigeLaden);
+  EXPECT_EQ(shown->ladeKlimaKonfig.ladenDatumZeit, programTime);
+  EXPECT_TRUE(globals().lokaleDaten->benachrichtigungConfig.benachrichtigeBeiAkkuVoll);
+  ASSERT_TRUE(waitUntil([&] {
+    const auto stored = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
+    return stored->config.ladebegrenzung == 90 && stored->config.beendenXAm == 100;
+  }));
+}
+
+TEST_F(UiTest, ServerContactHoursDialogStoresOneForAnEmptyEntry) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  auto shown = globals().anzeigeAutoProfile;
+  QMetaObject::invokeMethod(named("menuEntry.Unterbrechung"), "triggered");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  EXPECT_EQ(text("cardDaciaServerAbfrage.title"), "Dacia-Server Kontakt");
+  EXPECT_EQ(text("kontaktMode.2"), "3 Std. Aus");
+  EXPECT_FALSE(item("ausgeschaltetBis.0")->isVisible());
+
+  item("kontaktMode.2")->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(ui->window(), Qt::Key_F2);
+  QObject* hours = named("stundenDialog");
+  ASSERT_TRUE(waitUntil([&] { return isOpen(hours); }));
+  named("stundenDialog.field")->setProperty("text", "");
+  click(item("stundenDialog.ok"));
+  ASSERT_TRUE(waitUntil([&] { return !isOpen(hours); }));
+  EXPECT_EQ(shown->config.daciaAbfrageAusStd, 1);
+  EXPECT_EQ(text("kontaktMode.2"), "1 Std. Aus");
+  EXPECT_EQ(shown->config.daciaKontaktMode, DaciaKontaktMode::An);  // the mode stays
+
+  click(item("kontaktMode.2"));
+  EXPECT_EQ(shown->config.daciaKontaktMode, DaciaKontaktMode::Stunden);
+  EXPECT_TRUE(item("ausgeschaltetBis.0")->isVisible());
+  EXPECT_EQ(text("ausgeschaltetBis.0"), "Ausgeschaltet bis:");
+  ASSERT_TRUE(waitUntil([&] {
+    const auto stored = blockOn(dir.core().repository().loadAutoProfile("VF1KNOWN"));
+    return stored->config.daciaKontaktMode == DaciaKontaktMode::Stunden &&
+           stored->config.daciaAbfrageAusStd == 1;
+  }));
+}
+
+TEST_F(UiTest, SofortLadenOnAPausedCarMakesItChargeAtTheNextPass) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  chooseInDropdown("Zweitwagen");
+  auto shown = globals().anzeigeAutoProfile;
+  SequenzManager& cycle = dir.core().sequenzManager();
+  QObject* dialog = named("alertDialog");
+  const auto press = [&](const char* button) {
+    clickOnHome(button);
+    ASSERT_TRUE(waitUntil([&] { return isOpen(dialog); }));
+    click(item("alertDialog.ok"));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(dialog); }));
+  };
+  ASSERT_TRUE(cloud->car("VF1SIM").charging);
+  press("stopButton");
+  blockOn(cycle.ablauf(shown));
+  ASSERT_TRUE(cloud->car("VF1SIM").paused);
+
+  press("sofortLadenButton");
+  blockOn(cycle.ablauf(shown));
+  EXPECT_FALSE(cloud->car("VF1SIM").paused);
+  EXPECT_TRUE(cloud->car("VF1SIM").charging);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Voltaro
+
+// A screen opened through a route: a title bar with a back button. Back (the button or Escape)
+// first lets the screen finish (`leaving`), then closes it; its opener gets `result`.
+Page {
+    id: page
+
+    property string route
+    property var result
+
+    signal leaving()
+
+    function close() {
+        page.StackView.view.pop()
+    }
+
+    function goBack() {
+        page.leaving()
+        page.close()
+    }
+
+    title: ""
+
+    header: ToolBar {
+        // Flat: the shadow needs a GPU renderer, and the bar must look alike everywhere.
+        Material.elevation: 0
+        ToolButton {
+            id: back
+            objectName: "backButton"
+            text: "\u2190"
+            onClicked: page.goBack()
+        }
+        Label {
+            objectName: "screenTitle"
+            text: page.title
+            anchors.left: back.right
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: 20
+        }
+    }
+
+    Keys.onEscapePressed: page.goBack()
+    StackView.onRemoved: AppShell.routeClosed(route, result)
+}
