@@ -14,6 +14,7 @@ packages=(
   googletest libgmock-dev libbenchmark-dev libcpp-httplib-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   clang-format python3
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -82,7 +82,11 @@ ServiceSettings ServiceSettings::overriddenBy(const std::string& text,
     throw SettingsError(origin + ": not a JSON object");
   }
   ServiceSettings result = *this;
-  for (const auto& [key, value] : j.items()) {
+  // Named copies, not structured bindings: clang before 16 (the fuzzing build) cannot capture
+  // those in the lambda below.
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     if (key == "about") continue;  // a comment, as in the defaults file
     bool known = false;
     visitSettings(result, [&](const char* name, auto& member) {
