@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -78,14 +79,26 @@ void writeDurably(const std::filesystem::path& path, const std::string& bytes) {
   if (::close(fd) != 0) fail("cannot close", path);
 }
 
+// The file appears with its content at once: it is written under a name of this call's own,
+// then linked into place, which refuses a name that exists. Another process never finds it
+// empty (an empty lock would read as stale and be taken over).
 bool createExclusive(const std::filesystem::path& path, const std::string& bytes) {
-  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile)};
-  if (file.fd < 0) {
-    if (errno == EEXIST) return false;
-    fail("cannot create", path);
+  static std::atomic<unsigned> calls{0};
+  const std::filesystem::path staging = path.string() + ".new." + std::to_string(::getpid()) + "." +
+                                        std::to_string(calls.fetch_add(1));
+  {
+    Descriptor file{
+        ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile)};
+    if (file.fd < 0) fail("cannot create", staging);
+    writeAllTo(file.fd, bytes, staging);
   }
-  writeAllTo(file.fd, bytes, path);
-  return true;
+  const int linked = ::link(staging.c_str(), path.c_str());
+  const int linkError = errno;
+  ::unlink(staging.c_str());
+  if (linked == 0) return true;
+  if (linkError == EEXIST) return false;
+  errno = linkError;
+  fail("cannot create", path);
 }
 
 void createFolders(const std::filesystem::path& path) {
