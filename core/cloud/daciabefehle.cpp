@@ -109,16 +109,25 @@ QCoro::Task<std::optional<HvacStatus>> DaciaBefehle::holeKlima() {
   return holeRecord<HvacStatus>("hvac-status", "Klima");
 }
 
-QCoro::Task<std::optional<http::Response>> DaciaBefehle::sendeBefehl(std::string offText,
+QCoro::Task<std::optional<http::Response>> DaciaBefehle::sendeBefehl(std::string befehl,
                                                                      std::string endpoint,
                                                                      std::string body) {
   if (profile_->config.daciaKontaktMode != DaciaKontaktMode::An) {
-    log(offText);
+    log("DaciaAbfrage aus: " + befehl);
     co_return std::nullopt;
   }
   http::Headers headers = kamereonHeaders(kamereonApiKey_, profile_->daciaAnmeldedaten.id_token,
                                           "application/vnd.api+json; charset=utf-8");
-  co_return co_await http::post(befehlsUrl("1", endpoint), std::move(headers), std::move(body));
+  std::string failure;
+  try {
+    co_return co_await http::post(befehlsUrl("1", endpoint), std::move(headers), std::move(body));
+  } catch (const http::TransportError& e) {
+    failure = e.what();
+  }
+  // The owner sees in the car's log that the command did not get through; the failure still
+  // ends this pass, as any transport failure of a command does.
+  log(befehl + " Fehler: Netzwerkfehler (DNS/Verbindung) - " + failure);
+  throw http::TransportError(failure);
 }
 
 QCoro::Task<std::optional<std::string>> DaciaBefehle::ladenStart(std::string action) {
@@ -137,8 +146,8 @@ QCoro::Task<std::optional<std::string>> DaciaBefehle::ladenStart(std::string act
   }
   co_await saver_.saveAutoProfile(profile_);
 
-  const auto response = co_await sendeBefehl("DaciaAbfrage aus: Laden " + action, kChargeEndpoint,
-                                             start ? kResumeBody : kPauseBody);
+  const auto response =
+      co_await sendeBefehl("Laden " + action, kChargeEndpoint, start ? kResumeBody : kPauseBody);
   if (!response) co_return std::nullopt;
   const auto& battery = p.autoInfos.batteryStatus;
   const std::string state =
@@ -156,8 +165,7 @@ QCoro::Task<std::optional<std::string>> DaciaBefehle::ladenStart(std::string act
 
 QCoro::Task<std::optional<std::string>> DaciaBefehle::klimaStart() {
   co_await saver_.saveAutoProfile(profile_);
-  const auto response =
-      co_await sendeBefehl("DaciaAbfrage aus: KlimaStart", "actions/hvac-start", kKlimaStartBody);
+  const auto response = co_await sendeBefehl("KlimaStart", "actions/hvac-start", kKlimaStartBody);
   if (!response) co_return std::nullopt;
   if (response->status != 200) {
     log("Klima Start Fehler");

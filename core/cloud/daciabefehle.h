@@ -46,7 +46,9 @@ class DaciaBefehle {
   QCoro::Task<std::optional<R>> getDaten(std::string version, std::string endpoint);
   template <class R>
   QCoro::Task<std::optional<R>> holeRecord(std::string endpoint, const char* what);
-  QCoro::Task<std::optional<http::Response>> sendeBefehl(std::string offText, std::string endpoint,
+  // Sends the command named `befehl` ("Laden stop", "KlimaStart"); nothing while contact with
+  // the cloud is off. A transport failure is logged in the car's log and reaches the caller.
+  QCoro::Task<std::optional<http::Response>> sendeBefehl(std::string befehl, std::string endpoint,
                                                          std::string body);
   void log(const std::string& text) { profile_->logging.insertElement(text); }
 
