@@ -442,6 +442,35 @@ TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
   }));
 }
 
+// The window's own start against a cloud that accepts and never answers: the stored cars show
+// at once, the start-up fetch waits behind the busy overlay, and its results follow once the
+// cloud answers.
+TEST_F(UiTest, TheWindowShowsTheStoredCarsAtOnceAndFetchesBehindTheOverlay) {
+  cloud->setFaultForAll(sim::Fault::stall());
+  cloud->setBatteryLevel("VF1SIM", 77);
+  globals().autoProfiles.clear();
+  blockOn(AppInitializerService::startUpFromStore(dir.core()));
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  ui->homePage().fetchAtStartUp();
+
+  EXPECT_EQ(shownCarName(), "Stadtauto");
+  std::shared_ptr<AutoProfile> simCar;
+  for (const auto& car : globals().autoProfiles) {
+    if (car->id == "VF1SIM") simCar = car;
+  }
+  ASSERT_NE(simCar, nullptr);
+  QObject* overlay = named("ladescreen");
+  ASSERT_TRUE(waitUntil([&] { return isOpen(overlay); }));
+  QTest::qWait(300);
+  EXPECT_TRUE(isOpen(overlay));
+  EXPECT_EQ(simCar->autoInfos.batteryStatus.batteryLevel, 30);
+
+  cloud->clearFaults();
+  ASSERT_TRUE(waitUntil([&] { return !isOpen(overlay); }, std::chrono::seconds(20)));
+  EXPECT_EQ(simCar->autoInfos.batteryStatus.batteryLevel, 77);
+}
+
 TEST_F(UiTest, TheThemeFollowsTheNotifierAndIsKept) {
   openWindow();
   const auto brightness = [&] {
