@@ -7,6 +7,7 @@
 #include "app/ladescreen_service.h"
 #include "app/qml_types.h"
 #include "app/theme_notifier.h"
+#include "app/ui_task.h"
 #include "core/core.h"
 #include "core/globals.h"
 
@@ -120,7 +121,7 @@ QCoro::Task<> AppShell::chooseLanguage(QString code) {
   const auto cars = globals().autoProfiles;
   for (const auto& car : cars) {
     car->config.sprache = code.toStdString();
-    co_await core_.repository().saveAutoProfile(car);
+    co_await saveForUser(core_.repository(), car);
   }
   restart_();
 }

@@ -94,7 +94,7 @@ void AutoProfileDropdown::choose(int index) {
 QCoro::Task<> AutoProfileDropdown::addAuto() {
   auto added = AutoProfile::createShared();
   globals().autoProfiles.push_back(added);
-  co_await shell_.core().repository().saveAutoProfile(added);
+  co_await saveForUser(shell_.core().repository(), added);
   select(added);
   onSelected_();
 

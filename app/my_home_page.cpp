@@ -37,6 +37,20 @@ struct ScopeExit {
   ~ScopeExit() { run(); }
 };
 
+// The busy overlay, shown while this object lives (also when a fetch throws).
+class OverlayShown {
+ public:
+  explicit OverlayShown(LadescreenService& overlay) : overlay_(overlay) {
+    overlay_.startLadescreen();
+  }
+  ~OverlayShown() { overlay_.stopLadescreen(); }
+  OverlayShown(const OverlayShown&) = delete;
+  OverlayShown& operator=(const OverlayShown&) = delete;
+
+ private:
+  LadescreenService& overlay_;
+};
+
 }  // namespace
 
 MyHomePage::MyHomePage(AppShell& shell, QObject* parent)
@@ -107,9 +121,7 @@ QCoro::Task<> MyHomePage::refreshDataTask() {
   setRefreshing(true);
   const ScopeExit notRefreshing{[this] { setRefreshing(false); }};
   {
-    LadescreenService& overlay = shell_.ladescreenService();
-    overlay.startLadescreen();
-    const ScopeExit overlayClosed{[&overlay] { overlay.stopLadescreen(); }};
+    const OverlayShown overlay(shell_.ladescreenService());
     if (shown->config.logGenau) {
       shown->logging.insertElement(shell_.texts().vordergrundButton().toStdString());
     }
@@ -121,6 +133,18 @@ QCoro::Task<> MyHomePage::refreshDataTask() {
   linger.setSingleShot(true);
   linger.start(kRefreshLinger);
   co_await linger;
+}
+
+void MyHomePage::fetchAtStartUp() {
+  startFromUi(fetchAtStartUpTask(), shell_.texts().daten());
+}
+
+QCoro::Task<> MyHomePage::fetchAtStartUpTask() {
+  {
+    const OverlayShown overlay(shell_.ladescreenService());
+    co_await shell_.core().repository().initialFetch();
+  }
+  callSetState();
 }
 
 void MyHomePage::setRefreshing(bool on) {

@@ -66,6 +66,9 @@ class MyHomePage : public QObject {
   // Fetches the shown car now, under the busy overlay; `refreshing` is true until 500 ms after.
   Q_INVOKABLE void refreshData();
   QCoro::Task<> refreshDataTask();
+  // The start-up fetch, once the window shows the stored cars: every car fetched under the busy
+  // overlay, then the cards rebuilt with what came.
+  void fetchAtStartUp();
   // After the settings screen: rebuild and restart the redraw with the current period.
   void onMainMenuConfigChanged();
 
@@ -78,6 +81,7 @@ class MyHomePage : public QObject {
   int refreshPeriodSeconds() const;
   void restartRedrawTimer();
   void setRefreshing(bool on);
+  QCoro::Task<> fetchAtStartUpTask();
 
   AppShell& shell_;
   AutoProfileDropdown* dropdown_;

@@ -2,12 +2,20 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <memory>
 
 namespace voltaro {
+
+class AutoProfileRepository;
+struct AutoProfile;
 
 // Runs an operation started by the user (a menu entry, a switch, the car selector) without
 // waiting for it. Should it fail, the error is written to the console and shown in a message
 // dialog titled `what`, so nothing fails silently.
 void startFromUi(QCoro::Task<> task, QString what);
+
+// Stores the car on the user's action. A failed store throws its error text, so the task started
+// by `startFromUi` shows it instead of the failure vanishing.
+QCoro::Task<> saveForUser(AutoProfileRepository& repository, std::shared_ptr<AutoProfile> profile);
 
 }  // namespace voltaro

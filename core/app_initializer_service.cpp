@@ -13,6 +13,15 @@ QCoro::Task<> AppInitializerService::initializeApp(Core& core, bool verbose) {
 
 QCoro::Task<> AppInitializerService::startUp(Core& core) {
   co_await initializeApp(core, false);
+  co_await showFirstCar(core);
+}
+
+QCoro::Task<> AppInitializerService::startUpFromStore(Core& core) {
+  co_await core.repository().initialClientLoad();
+  co_await showFirstCar(core);
+}
+
+QCoro::Task<> AppInitializerService::showFirstCar(Core& core) {
   auto& g = core.state();
   if (g.autoProfiles.empty()) {
     auto profile = AutoProfile::createShared();

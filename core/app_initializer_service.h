@@ -14,12 +14,20 @@ struct AppInitializerService {
   // `verbose` only adds a console line naming the data folder.
   static QCoro::Task<> initializeApp(Core& core, bool verbose);
 
-  // The whole start-up used by the window and the command line: initializeApp, a default car
-  // when none exists (saved), and the first car shown.
+  // The whole start-up used by the command line: initializeApp, a default car when none exists
+  // (saved), and the first car shown.
   static QCoro::Task<> startUp(Core& core);
+
+  // The window's start-up: the stored cars only, so the window can show them at once; the
+  // repository's `initialFetch` follows behind the busy overlay.
+  static QCoro::Task<> startUpFromStore(Core& core);
 
   // The documents folder joined with "voltaro_db".
   static std::filesystem::path defaultDataDir();
+
+ private:
+  // A default car when none exists (saved), and the first car shown.
+  static QCoro::Task<> showFirstCar(Core& core);
 };
 
 }  // namespace voltaro

@@ -1,5 +1,5 @@
-// voltaro: the desktop program. Starts the core (every car loaded and fetched once), then opens
-// the main window; closing the window ends the program.
+// voltaro: the desktop program. Starts the core with the stored cars, opens the main window at
+// once and fetches every car behind its busy overlay; closing the window ends the program.
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -15,6 +15,7 @@
 
 #include "app/app_shell.h"
 #include "app/my_app.h"
+#include "app/my_home_page.h"
 #include "core/app_initializer_service.h"
 #include "core/storage/secure_storage_impl.h"
 #include "core/support/block_on.h"
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     }
     const fs::path dataDir = arguments.dataDir.value_or(AppInitializerService::defaultDataDir());
     core = std::make_unique<Core>(dataDir, storage, VOLTARO_BUILD_NUMBER);
-    blockOn(AppInitializerService::startUp(*core));
+    blockOn(AppInitializerService::startUpFromStore(*core));
     preferences = openPreferences(arguments.dataDir);
   } catch (const std::exception& e) {
     std::cerr << "voltaro: the start failed: " << e.what() << std::endl;
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui.window()->show();
+  ui.homePage().fetchAtStartUp();
   if (arguments.route) emit ui.shell().routeRequested(*arguments.route);
   if (arguments.screenshotFile) saveScreenshotAndQuit(*ui.window(), *arguments.screenshotFile);
   return application.exec();

@@ -86,7 +86,7 @@ void CardDaciaServerAbfrage::enterHours(const QString& text) {
 // The card shows the change at once; the save runs on and reports its failure to the user.
 void CardDaciaServerAbfrage::save() {
   emit changed();
-  if (repository_) startFromUi(repository_->saveAutoProfile(shown_), title());
+  if (repository_) startFromUi(saveForUser(*repository_, shown_), title());
 }
 
 }  // namespace voltaro

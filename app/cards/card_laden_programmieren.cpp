@@ -82,7 +82,7 @@ QCoro::Task<> CardLadenProgrammieren::chargeRequest(void (*request)(LadeKlimaKon
   request(shown->ladeKlimaKonfig);
   shown->logging.insertElement(logLine.toStdString());
   refresh();
-  co_await shell_.core().repository().saveAutoProfile(shown);
+  co_await saveForUser(shell_.core().repository(), shown);
   showAlertDialog(sp_.befehl(), sentMessage);
 }
 

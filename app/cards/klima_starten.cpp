@@ -63,7 +63,7 @@ QCoro::Task<> KlimaStarten::sofortStartenTask() {
   shown->logging.insertElement("Klima sofort Start Button gedrückt");
   refresh();
   Core& core = shell_.core();
-  co_await core.repository().saveAutoProfile(shown);
+  co_await saveForUser(core.repository(), shown);
   co_await core.sequenzManager().loadClientAutoProfileAuswertungAusfuehrung(shown);
   refresh();
   showAlertDialog(u"Befehl"_s, u"Klima Starten wurde gesendet"_s);

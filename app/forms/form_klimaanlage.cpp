@@ -72,7 +72,7 @@ QCoro::Task<> FormKlimaanlage::speichernTask() {
   if (!shown_ || !repository_) co_return;
   // The form may be closed while the car is stored; then there is nothing left to tell.
   const QPointer<FormKlimaanlage> self(this);
-  co_await repository_->saveAutoProfile(shown_);
+  co_await saveForUser(*repository_, shown_);
   if (self) emit saved();
 }
 

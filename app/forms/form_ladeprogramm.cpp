@@ -21,7 +21,7 @@ bool deviceNotifiesWhenFull() {
 QCoro::Task<> saveOnLeaving(AutoProfileRepository& repository, std::shared_ptr<AutoProfile> shown,
                             bool notificationChanged) {
   if (notificationChanged) co_await saveAndUploadNotificationSettings(repository);
-  co_await repository.saveAutoProfile(shown);
+  co_await saveForUser(repository, shown);
 }
 
 }  // namespace

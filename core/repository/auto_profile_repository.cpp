@@ -57,6 +57,11 @@ QCoro::Task<std::shared_ptr<AutoProfile>> AutoProfileRepository::fetchFromProxy(
 }
 
 QCoro::Task<> AutoProfileRepository::initialClientLoadAndProcess() {
+  co_await initialClientLoad();
+  co_await initialFetch();
+}
+
+QCoro::Task<> AutoProfileRepository::initialClientLoad() {
   co_await loadProxyServerGlobalConfig();
   auto stored = co_await db_.loadLokaleDaten();
   state_.lokaleDaten =
@@ -74,6 +79,14 @@ QCoro::Task<> AutoProfileRepository::initialClientLoadAndProcess() {
     const auto profile = profiles[i];
     co_await saveLocally(profile);
     testLadebegrenzung(*profile);
+  }
+}
+
+// Works on the list as it was when the fetch began: a car added or deleted meanwhile is the
+// user's, not the start-up's.
+QCoro::Task<> AutoProfileRepository::initialFetch() {
+  const auto profiles = state_.autoProfiles;
+  for (const auto& profile : profiles) {
     if (!profile->config.proxyBenutzen) {
       co_await fetchVehicle(profile);
       co_await saveLocally(profile);

@@ -26,9 +26,14 @@ class AutoProfileRepository : public AutoProfileSaver {
   AutoProfileRepository(Globals& state, SimpleDataBaseService& db, ApiService& apiService)
       : state_(state), db_(db), apiService_(apiService) {}
 
-  // The start-up load: device records set, at least one profile, the first one shown, each
-  // saved and (unless served by the proxy) fetched once.
+  // The start-up load: initialClientLoad, then initialFetch.
   QCoro::Task<> initialClientLoadAndProcess();
+  // The start-up load from the device alone: device records set, at least one profile, the
+  // first one shown, each saved.
+  QCoro::Task<> initialClientLoad();
+  // The start-up fetch: each car of the list fetched once and saved, or, when served by the
+  // proxy, given the proxy's copy.
+  QCoro::Task<> initialFetch();
 
   // Saves as the minute cycle does: a failed store is reported on the console and the
   // caller goes on.

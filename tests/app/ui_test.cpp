@@ -37,6 +37,7 @@ namespace {
 using testing::click;
 using ::testing::ElementsAre;
 using testing::findNamed;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::waitUntil;
 
@@ -441,6 +442,35 @@ TEST_F(UiTest, TheRefreshButtonFetchesUnderTheBusyOverlay) {
   }));
 }
 
+// The window's own start against a cloud that accepts and never answers: the stored cars show
+// at once, the start-up fetch waits behind the busy overlay, and its results follow once the
+// cloud answers.
+TEST_F(UiTest, TheWindowShowsTheStoredCarsAtOnceAndFetchesBehindTheOverlay) {
+  cloud->setFaultForAll(sim::Fault::stall());
+  cloud->setBatteryLevel("VF1SIM", 77);
+  globals().autoProfiles.clear();
+  blockOn(AppInitializerService::startUpFromStore(dir.core()));
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  ui->homePage().fetchAtStartUp();
+
+  EXPECT_EQ(shownCarName(), "Stadtauto");
+  std::shared_ptr<AutoProfile> simCar;
+  for (const auto& car : globals().autoProfiles) {
+    if (car->id == "VF1SIM") simCar = car;
+  }
+  ASSERT_NE(simCar, nullptr);
+  QObject* overlay = named("ladescreen");
+  ASSERT_TRUE(waitUntil([&] { return isOpen(overlay); }));
+  QTest::qWait(300);
+  EXPECT_TRUE(isOpen(overlay));
+  EXPECT_EQ(simCar->autoInfos.batteryStatus.batteryLevel, 30);
+
+  cloud->clearFaults();
+  ASSERT_TRUE(waitUntil([&] { return !isOpen(overlay); }, std::chrono::seconds(20)));
+  EXPECT_EQ(simCar->autoInfos.batteryStatus.batteryLevel, 77);
+}
+
 TEST_F(UiTest, TheThemeFollowsTheNotifierAndIsKept) {
   openWindow();
   const auto brightness = [&] {
@@ -626,6 +656,39 @@ TEST_F(UiTest, ClimateFormEditsTheCarAtOnceAndOnlySpeichernSaves) {
   ASSERT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
   EXPECT_EQ(stored()->ladeKlimaKonfig.anzahlKlimaAufrufe, 3);
   EXPECT_EQ(stored()->ladeKlimaKonfig.klimaProgramm, KlimaProgramm::Kein_Programm);
+}
+
+// Another writer holds the car's document, so a save on the user's action fails: the store's
+// error shows under the action's title instead of the confirmation, and the form stays open.
+TEST_F(UiTest, AFailedSaveOnAUsersActionShowsTheStoresError) {
+  openWindow();
+  ui->homePage().minuteTick()->stop();
+  SimpleDataBase* carData = blockOn(dir.database().ensureDbCarDataInitialized());
+  const std::string collection(SimpleDataBaseService::kAutoProfile);
+  const auto holdFreshLock = [&] {
+    blockOn(carData->releaseWriteLock("VF1KNOWN", collection));
+    return blockOn(carData->acquireWriteLock("VF1KNOWN", collection));
+  };
+  QObject* dialog = named("alertDialog");
+  const auto expectStoreError = [&](const QString& title) {
+    ASSERT_TRUE(waitUntil([&] { return isOpen(dialog); }));
+    EXPECT_EQ(dialog->property("title").toString(), title);
+    EXPECT_THAT(text("alertDialog.message"), HasSubstr("Could not acquire write lock"));
+    click(item("alertDialog.ok"));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(dialog); }));
+  };
+
+  ASSERT_TRUE(holdFreshLock());
+  clickOnHome("stopButton");
+  expectStoreError("Stopp");
+
+  ASSERT_TRUE(holdFreshLock());
+  clickOnHome("konfigurierenButton");
+  ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
+  click(item("speichernButton"));
+  expectStoreError("Speichern");
+  EXPECT_EQ(stackDepth(), 2);
+  blockOn(carData->releaseWriteLock("VF1KNOWN", collection));
 }
 
 TEST_F(UiTest, ChargeFormWritesItsFieldsBackWhenLeft) {
