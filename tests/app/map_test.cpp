@@ -401,7 +401,9 @@ TEST_F(StartedAppTest, SwitchSetsTheFieldBeforeWaitingThenSavesThenUploads) {
   EXPECT_EQ(sent["fcmToken"], globals().lokaleDaten->benachrichtigungConfig.fcmToken);
 
   proxy.clearFaults();
-  ASSERT_TRUE(waitUntil([&] { return proxy.account(kProxyUser)->notificationSync.has_value(); }));
+  // The released upload ends on a loaded machine too; a long limit only guards a hang.
+  ASSERT_TRUE(waitUntil([&] { return proxy.account(kProxyUser)->notificationSync.has_value(); },
+                        std::chrono::seconds(30)));
   EXPECT_EQ((*proxy.account(kProxyUser)->notificationSync)["benachrichtigeBeiBewegung"], true);
 }
 
