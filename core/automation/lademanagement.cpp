@@ -169,29 +169,26 @@ bool Lademanagement::abgelaufenesProgrammWeiterschalten(bool einmalige) {
 
 // Requests are judged on fresh readings only: stored ones may be older than the request (a car
 // plugged in since it was last read).
-QCoro::Task<> Lademanagement::keinPlugin(bool execute) {
+QCoro::Task<> Lademanagement::ladungVorbei(bool execute, bool stopHaelt) {
   LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
-  // Unplugging ends what was asked for this charge: a stop or a charge now.
-  bool changed = execute && (lk.stop || lk.sofortLaden);
+  bool changed = false;
   if (execute) {
-    lk.stop = false;
+    changed = lk.sofortLaden || (lk.stop && !stopHaelt);
     lk.sofortLaden = false;
+    if (!stopHaelt) lk.stop = false;
   }
-  // A program whose time passed while the car was not plugged in is over for this time.
+  // A program whose time passed while the car could not charge is over for this time.
   changed = abgelaufenesProgrammWeiterschalten(true) || changed;
   if (changed) co_await save();
 }
 
+QCoro::Task<> Lademanagement::keinPlugin(bool execute) {
+  // Unplugging ends what was asked for this charge, a held stop too.
+  co_await ladungVorbei(execute, false);
+}
+
 QCoro::Task<> Lademanagement::ladungBeendet(bool execute) {
-  LadeKlimaKonfig& lk = profile_->ladeKlimaKonfig;
-  bool changed = false;
-  if (execute) {
-    changed = lk.sofortLaden || (lk.stop && !profile_->config.ladestartImmerAktiv);
-    lk.sofortLaden = false;
-    if (!profile_->config.ladestartImmerAktiv) lk.stop = false;
-  }
-  changed = abgelaufenesProgrammWeiterschalten(true) || changed;
-  if (changed) co_await save();
+  co_await ladungVorbei(execute, profile_->config.ladestartImmerAktiv);
 }
 
 QCoro::Task<> Lademanagement::unterschwellwertKeinLadenStop() {

@@ -98,6 +98,9 @@ class Lademanagement {
   // Once a program's time plus the margin has passed, a one-off program (`einmalige`) is
   // dropped and a repeating one moves to its next daily time; answers whether it changed.
   bool abgelaufenesProgrammWeiterschalten(bool einmalige);
+  // The charge is over (unplugged, or at the limit and idle): on fresh readings (`execute`) a
+  // charge-now request ends, and a stop unless `stopHaelt`; a passed program moves on.
+  QCoro::Task<> ladungVorbei(bool execute, bool stopHaelt);
   QCoro::Task<> save();
   QCoro::Task<> ladenStarten();
   QCoro::Task<> ladenStoppen();

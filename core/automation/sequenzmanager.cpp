@@ -1,5 +1,7 @@
 #include "core/automation/sequenzmanager.h"
 
+#include <algorithm>
+
 #include "core/automation/auswertungen.h"
 #include "core/automation/charge_requests.h"
 #include "core/automation/takt.h"
@@ -71,8 +73,10 @@ std::vector<DateTime> abfragenImFenster(const Arbeitsdaten& a, DateTime now) {
   };
   std::vector<DateTime> reads;
   if (a.abfrageZeiten.empty() && a.anzahlAbfragen > 0 && counts(a.abfrageSequenzStart)) {
-    // A record from before the read times were kept: its reads count from the window's start.
-    reads.assign(static_cast<size_t>(a.anzahlAbfragen), a.abfrageSequenzStart);
+    // A record from before the read times were kept: its reads count from the window's start
+    // (no more than the budget holds, whatever a hand-edited file says).
+    const int counted = std::min(a.anzahlAbfragen, SequenzManager::kMaxAbfragenProFenster);
+    reads.assign(static_cast<size_t>(counted), a.abfrageSequenzStart);
   }
   for (const DateTime read : a.abfrageZeiten) {
     if (counts(read)) reads.push_back(read);

@@ -157,6 +157,9 @@ TEST(ReadBudgetTest, ReadsOfTheLast720SecondsCount) {
   EXPECT_TRUE(stored.abfrageZeiten.empty()) << "an older record still loads";
   EXPECT_EQ(abfragenImFenster(stored, now).size(), 5u);
   EXPECT_TRUE(abfragenImFenster(stored, now.addSeconds(601)).empty());
+
+  old["anzahlAbfragen"] = 2000000000;  // a hand-edited file: counted as a full budget, no more
+  EXPECT_EQ(abfragenImFenster(Arbeitsdaten::fromJson(old), now).size(), 5u);
 }
 
 // One night's charge from 50 % at a given power, run in a fresh fixture each.
