@@ -58,8 +58,8 @@ QVariantList AutoProfileDropdown::buildDropdownItems() const {
   for (const auto& p : all)
     items << item(QString::fromStdString(p->daciaAnmeldedaten.autoName), "car");
   if (!all.empty()) items << item(QString(), "divider", false);
-  items << item(QString::fromUtf8(kAddAuto), "addAuto");
-  if (selected_) items << item(QString::fromUtf8(kDeleteAuto), "deleteAuto");
+  items << item(shell_.texts().autoHinzufuegen(), "addAuto");
+  if (selected_) items << item(shell_.texts().autoLoeschen(), "deleteAuto");
   return items;
 }
 
@@ -85,9 +85,9 @@ void AutoProfileDropdown::choose(int index) {
     select(chosen);
     onSelected_();
   } else if (kind == "addAuto") {
-    startFromUi(addAuto(), QString::fromUtf8(kAddAuto));
+    startFromUi(addAuto(), shell_.texts().autoHinzufuegen());
   } else if (kind == "deleteAuto") {
-    startFromUi(deleteAuto(), QString::fromUtf8(kDeleteAuto));
+    startFromUi(deleteAuto(), shell_.texts().autoLoeschen());
   }
 }
 
@@ -109,11 +109,10 @@ QCoro::Task<> AutoProfileDropdown::deleteAuto() {
   const auto doomed = selected_;
   if (doomed && globals().autoProfiles.size() > 1) {
     const QString name = QString::fromStdString(doomed->daciaAnmeldedaten.autoName);
+    const AppLocalizations& texts = shell_.texts();
     const bool yes =
-        co_await shell_.confirm(QStringLiteral("Auto löschen bestätigen"),
-                                QStringLiteral("Sind Sie sicher, dass Sie das Auto '") + name +
-                                    QStringLiteral("' löschen möchten?"),
-                                shell_.texts().abbrechen(), QStringLiteral("Löschen"));
+        co_await shell_.confirm(texts.autoLoeschenBestaetigen(), texts.autoLoeschenFrage(name),
+                                texts.abbrechen(), texts.deleteText());
     if (yes) {
       const auto& account = globals().proxyServerGlobalConfig;
       if (account && account->userErzeugt) {

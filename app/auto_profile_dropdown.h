@@ -25,9 +25,6 @@ class AutoProfileDropdown : public QObject {
   Q_PROPERTY(QString currentText READ currentText NOTIFY changed)
 
  public:
-  static constexpr const char* kAddAuto = "Auto Hinzufügen";
-  static constexpr const char* kDeleteAuto = "Auto löschen";
-
   // `onSelected` tells the home screen to rebuild for the (newly) selected car.
   AutoProfileDropdown(AppShell& shell, std::function<void()> onSelected, QObject* parent = nullptr);
 

@@ -43,6 +43,14 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString anmeldeProbleme() const override { return u"Anmelde-Probleme"_s; }
   QString anzahlDerLogeintraege() const override { return u"Anzahl der Logeinträge"_s; }
   QString aus() const override { return u"aus"_s; }
+  QString autoHinzufuegen() const override { return u"Auto Hinzufügen"_s; }
+  QString autoLoeschen() const override { return u"Auto löschen"_s; }
+  QString autoLoeschenBestaetigen() const override { return u"Auto löschen bestätigen"_s; }
+  QString routeZumAuto() const override { return u"Route zum Auto"_s; }
+  QString standortWirdAbgerufen() const override { return u"Standort wird abgerufen..."_s; }
+  QString autoLoeschenFrage(const QString& autoName) const override {
+    return u"Sind Sie sicher, dass Sie das Auto '"_s + autoName + u"' löschen möchten?"_s;
+  }
   QString beenden80Am() const override { return u"Beenden80 am"_s; }
   QString beendenAm() const override { return u"Beenden am"_s; }
   QString befehl() const override { return u"Befehl"_s; }
@@ -220,6 +228,14 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString anmeldeProbleme() const override { return u"Login Issues"_s; }
   QString anzahlDerLogeintraege() const override { return u"Number of log entries"_s; }
   QString aus() const override { return u"off"_s; }
+  QString autoHinzufuegen() const override { return u"Add car"_s; }
+  QString autoLoeschen() const override { return u"Delete car"_s; }
+  QString autoLoeschenBestaetigen() const override { return u"Confirm deleting the car"_s; }
+  QString routeZumAuto() const override { return u"Route to the car"_s; }
+  QString standortWirdAbgerufen() const override { return u"Getting the location..."_s; }
+  QString autoLoeschenFrage(const QString& autoName) const override {
+    return u"Are you sure you want to delete the car '"_s + autoName + u"'?"_s;
+  }
   QString beenden80Am() const override { return u"End80 at"_s; }
   QString beendenAm() const override { return u"End at"_s; }
   QString befehl() const override { return u"Command"_s; }
@@ -397,6 +413,14 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString anmeldeProbleme() const override { return u"Problemas de inicio de sesión"_s; }
   QString anzahlDerLogeintraege() const override { return u"Número de entradas del registro"_s; }
   QString aus() const override { return u"apagado"_s; }
+  QString autoHinzufuegen() const override { return u"Añadir coche"_s; }
+  QString autoLoeschen() const override { return u"Borrar coche"_s; }
+  QString autoLoeschenBestaetigen() const override { return u"Confirmar borrado del coche"_s; }
+  QString routeZumAuto() const override { return u"Ruta hasta el coche"_s; }
+  QString standortWirdAbgerufen() const override { return u"Obteniendo la ubicación..."_s; }
+  QString autoLoeschenFrage(const QString& autoName) const override {
+    return u"¿Seguro que quiere borrar el coche '"_s + autoName + u"'?"_s;
+  }
   QString beenden80Am() const override { return u"Terminar (80 %) el"_s; }
   QString beendenAm() const override { return u"Terminar el"_s; }
   QString befehl() const override { return u"Orden"_s; }
@@ -582,6 +606,16 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString anmeldeProbleme() const override { return u"Problèmes de connexion"_s; }
   QString anzahlDerLogeintraege() const override { return u"Nombre d'entrées du journal"_s; }
   QString aus() const override { return u"éteint"_s; }
+  QString autoHinzufuegen() const override { return u"Ajouter une voiture"_s; }
+  QString autoLoeschen() const override { return u"Supprimer la voiture"_s; }
+  QString autoLoeschenBestaetigen() const override {
+    return u"Confirmer la suppression de la voiture"_s;
+  }
+  QString routeZumAuto() const override { return u"Itinéraire vers la voiture"_s; }
+  QString standortWirdAbgerufen() const override { return u"Localisation en cours..."_s; }
+  QString autoLoeschenFrage(const QString& autoName) const override {
+    return u"Voulez-vous vraiment supprimer la voiture « "_s + autoName + u" » ?"_s;
+  }
   QString beenden80Am() const override { return u"Terminer (80 %) le"_s; }
   QString beendenAm() const override { return u"Terminer le"_s; }
   QString befehl() const override { return u"Commande"_s; }
@@ -773,6 +807,14 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString anmeldeProbleme() const override { return u"Problemy z logowaniem"_s; }
   QString anzahlDerLogeintraege() const override { return u"Liczba wpisów w dzienniku"_s; }
   QString aus() const override { return u"wyłączony"_s; }
+  QString autoHinzufuegen() const override { return u"Dodaj samochód"_s; }
+  QString autoLoeschen() const override { return u"Usuń samochód"_s; }
+  QString autoLoeschenBestaetigen() const override { return u"Potwierdź usunięcie samochodu"_s; }
+  QString routeZumAuto() const override { return u"Trasa do samochodu"_s; }
+  QString standortWirdAbgerufen() const override { return u"Pobieranie lokalizacji..."_s; }
+  QString autoLoeschenFrage(const QString& autoName) const override {
+    return u"Czy na pewno chcesz usunąć samochód „"_s + autoName + u"”?"_s;
+  }
   QString beenden80Am() const override { return u"Zakończenie (80%)"_s; }
   QString beendenAm() const override { return u"Zakończenie"_s; }
   QString befehl() const override { return u"Polecenie"_s; }
@@ -957,6 +999,14 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString anmeldeProbleme() const override { return u"Probleme la autentificare"_s; }
   QString anzahlDerLogeintraege() const override { return u"Numărul de intrări din jurnal"_s; }
   QString aus() const override { return u"oprit"_s; }
+  QString autoHinzufuegen() const override { return u"Adaugă mașină"_s; }
+  QString autoLoeschen() const override { return u"Șterge mașina"_s; }
+  QString autoLoeschenBestaetigen() const override { return u"Confirmă ștergerea mașinii"_s; }
+  QString routeZumAuto() const override { return u"Traseu până la mașină"_s; }
+  QString standortWirdAbgerufen() const override { return u"Se obține locația..."_s; }
+  QString autoLoeschenFrage(const QString& autoName) const override {
+    return u"Sigur doriți să ștergeți mașina „"_s + autoName + u"”?"_s;
+  }
   QString beenden80Am() const override { return u"Finalizare (80%) la"_s; }
   QString beendenAm() const override { return u"Finalizare la"_s; }
   QString befehl() const override { return u"Comandă"_s; }

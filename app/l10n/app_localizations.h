@@ -26,6 +26,8 @@ class AppLocalizations {
   // Messages with one argument. Numbers are written in plain digits, without grouping.
   virtual QString akkuwertGeschaetzt(const QString& klimastart) const = 0;
   virtual QString bis(int percent) const = 0;
+  // The question before a car and its data are deleted.
+  virtual QString autoLoeschenFrage(const QString& autoName) const = 0;
   virtual QString bitte0KlzahlKleingeben(int upperBound) const = 0;
   virtual QString klimastartGesendet(int counter) const = 0;
   virtual QString ladebefehlGesendet(const QString& command) const = 0;

@@ -31,20 +31,12 @@ OsmCarMapState::OsmCarMapState(AutoProfileRepository* repository, QObject* paren
   showRoute_ = local ? local->showRoute.value_or(true) : true;
 }
 
-QString OsmCarMapState::title() const {
-  return QStringLiteral("Route zum Auto");
-}
-
-QString OsmCarMapState::waitingText() const {
-  return QStringLiteral("Standort wird abgerufen...");
-}
-
 void OsmCarMapState::close() {
   const auto& local = globals().lokaleDaten;
   if (!local || local->showRoute == showRoute_) return;
   local->showRoute = showRoute_;
   // The repository lives as long as the program: the save may outlast the screen.
-  if (repository_) startFromUi(repository_->saveLocalData(), title());
+  if (repository_) startFromUi(repository_->saveLocalData(), runningTexts().routeZumAuto());
 }
 
 }  // namespace voltaro

@@ -16,8 +16,6 @@ namespace voltaro {
 class OsmCarMapState : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString title READ title CONSTANT)
-  Q_PROPERTY(QString waitingText READ waitingText CONSTANT)
   Q_PROPERTY(bool positioned READ positioned CONSTANT)
   Q_PROPERTY(double carLatitude READ carLatitude CONSTANT)
   Q_PROPERTY(double carLongitude READ carLongitude CONSTANT)
@@ -31,8 +29,6 @@ class OsmCarMapState : public QObject {
   // As the screen makes it: through the repository of the running window's core.
   explicit OsmCarMapState(QObject* parent = nullptr);
 
-  QString title() const;
-  QString waitingText() const;
   // Whether the user's position is known; until then the screen shows only the waiting text.
   bool positioned() const { return userPosition_.has_value(); }
   double carLatitude() const { return carPosition_.value_or(tiles::LatLon()).latitude; }

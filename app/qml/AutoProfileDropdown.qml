@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Voltaro
 
-// The car selector: one entry per car, a divider, "Auto Hinzufügen" and "Auto löschen".
+// The car selector: one entry per car, a divider, adding a car and deleting the shown one.
 ComboBox {
     id: control
     objectName: "autoProfileDropdown"
@@ -51,7 +51,7 @@ ComboBox {
     onActivated: index => dropdown.choose(index)
 
     // On the closed selector the arrow keys open the list instead of walking through it: walking
-    // would choose "Auto Hinzufügen" or "Auto löschen" on the way. Only a click or Enter on the
+    // would choose adding or deleting a car on the way. Only a click or Enter on the
     // open list chooses.
     Keys.onPressed: event => {
         const arrow = event.key === Qt.Key_Up || event.key === Qt.Key_Down

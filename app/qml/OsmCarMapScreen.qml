@@ -62,8 +62,9 @@ Page {
             }
 
             Label {
+                objectName: "mapTitle"
                 Layout.fillWidth: true
-                text: mapState.title
+                text: Sp.routeZumAuto
                 font.pixelSize: 20
                 elide: Label.ElideRight
                 verticalAlignment: Qt.AlignVCenter
@@ -85,6 +86,6 @@ Page {
     Label {
         anchors.centerIn: parent
         visible: !mapState.positioned
-        text: mapState.waitingText
+        text: Sp.standortWirdAbgerufen
     }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/cards/card_osm.h"
+#include "app/forms/form_ladeprogramm.h"
 #include "app/map/map_network.h"
 #include "app/map/osm_car_map_screen.h"
 #include "app/map/tile_map.h"
@@ -421,6 +422,26 @@ TEST_F(StartedAppTest, FailedUploadLeavesTheSwitchSetAndSaved) {
   EXPECT_FALSE(proxy.account(kProxyUser)->notificationSync.has_value());
 }
 
+TEST_F(StartedAppTest, ChargeFormUploadsTheFullBatteryFlagOnlyWhenItChanged) {
+  startUp(true);
+  auto shown = globals().anzeigeAutoProfile;
+  {
+    FormLadeprogramm unchanged(shown, &dir.core().repository(), testing::de());
+    unchanged.setBenachrichtigeBeiAkkuVoll(true);
+    unchanged.setBenachrichtigeBeiAkkuVoll(false);  // back to the stored value
+    unchanged.leave();
+  }
+  FormLadeprogramm changed(shown, &dir.core().repository(), testing::de());
+  changed.setBenachrichtigeBeiAkkuVoll(true);
+  changed.leave();
+  ASSERT_TRUE(waitUntil([&] { return proxy.account(kProxyUser)->notificationSync.has_value(); },
+                        std::chrono::seconds(30)));
+  EXPECT_EQ((*proxy.account(kProxyUser)->notificationSync)["benachrichtigeBeiAkkuVoll"], true);
+  EXPECT_TRUE(stored().benachrichtigungConfig.benachrichtigeBeiAkkuVoll);
+  runEventsFor(200ms);
+  EXPECT_EQ(uploads().size(), 1u) << "the unchanged form uploaded nothing";
+}
+
 TEST_F(StartedAppTest, WithoutProxyTheSwitchIsOnlySaved) {
   startUp(false);
   CardOsm card(&dir.core().repository(), testing::de());
@@ -440,8 +461,6 @@ TEST_F(StartedAppTest, MapStateTakesTheCarPositionOnceAndTheUserStandsThere) {
   location.gpsLatitude = 48.7758;
   location.gpsLongitude = 9.1829;
   OsmCarMapState state;
-  EXPECT_EQ(state.title(), "Route zum Auto");
-  EXPECT_EQ(state.waitingText(), "Standort wird abgerufen...");
   EXPECT_TRUE(state.positioned());
   EXPECT_EQ(state.carLatitude(), 48.7758);
   EXPECT_EQ(state.carLongitude(), 9.1829);

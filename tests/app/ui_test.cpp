@@ -34,11 +34,14 @@
 namespace voltaro {
 namespace {
 
+using ::testing::AnyOf;
 using testing::click;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::findNamed;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using testing::waitUntil;
 
 std::vector<std::string>& warningsSeen() {
@@ -370,6 +373,7 @@ TEST_F(UiTest, NoMenuLabelIsCutAndNoneStaysGermanInAnyLanguage) {
         EXPECT_EQ(text(name).find("Karte"), std::string::npos) << name;
         EXPECT_EQ(text(name).find("Gefahrene"), std::string::npos) << name;
       }
+      EXPECT_THAT(dropdownTexts(), Not(Contains(AnyOf("Auto Hinzufügen", "Auto löschen"))));
     }
     click(item("mainAppMenuButton"));
     QObject* menu = named("mainAppMenu");
@@ -489,6 +493,7 @@ TEST_F(UiTest, TheMapShowsThePersonAndTheCarAtTheCarsPosition) {
   openWindow();
   clickOnHome("kartenButton");
   ASSERT_TRUE(waitUntil([&] { return named("osmCarMapScreen") != nullptr && stackDepth() == 2; }));
+  EXPECT_EQ(text("mapTitle"), "Route zum Auto");
   QQuickItem* person = item("personMarker");
   QQuickItem* car = item("carMarker");
   ASSERT_NE(person, nullptr);

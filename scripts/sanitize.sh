@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer (g++) in
+# build-asan/ and runs the whole test suite there. Any memory error, leak or undefined behaviour
+# ends the test that hit it with a report, so a red test here names the fault. Extra arguments
+# go to ctest (for example -R UiTest).
+#
+#   scripts/sanitize.sh [CTEST-ARGS...]
+#
+# Leaks inside the system libraries the program only loads (fontconfig, Mesa, the QML engine's
+# caches) are listed in tests/sanitizer/lsan.supp; a leak in our code is never suppressed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-O1 $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+nice -n 10 cmake --build build-asan -j2
+
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+cd build-asan
+ctest --output-on-failure "$@"
