@@ -1,11 +1,13 @@
 #include "core/storage/simple_data_base.h"
 
+#include <signal.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <random>
@@ -112,6 +114,29 @@ fs::path temporaryNameFor(const fs::path& target) {
   static const std::uint32_t processTag = std::random_device{}();
   return target.string() + ".save." + std::to_string(::getpid()) + "." +
          std::to_string(processTag) + "." + std::to_string(++counter);
+}
+
+// Whether a temporary name made by temporaryNameFor for `target` belongs to a writer that no
+// longer runs on this machine: one killed in the middle of its save leaves the file behind.
+bool abandonedTemporary(const std::string& fileName, const fs::path& target) {
+  const std::string prefix = target.filename().string() + ".save.";
+  if (!fileName.starts_with(prefix)) return false;
+  const std::string rest = fileName.substr(prefix.size());
+  pid_t pid = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (ec != std::errc() || end == rest.data() || *end != '.' || pid <= 0) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of `target` that writers killed mid-save left beside it. Called
+// under the document's lock; a file of a writer that still runs is left alone.
+void removeAbandonedTemporaries(const fs::path& target) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+    if (abandonedTemporary(entry.path().filename().string(), target)) {
+      files::removeQuietly(entry.path());
+    }
+  }
 }
 
 // The bytes of a stored document as JSON; nothing when it does not exist. Throws when it
@@ -291,8 +316,11 @@ QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collectio
                      id + "\") after " + std::to_string(maxRetries_) + " retries.");
   }
   try {
-    keepUnreadable(_getCollectionFileNameWithCompression(id, collection, compress_));
-    keepUnreadable(_getCollectionFileNameWithCompression(id, collection, !compress_));
+    for (const bool compressed : {compress_, !compress_}) {
+      const fs::path variant = _getCollectionFileNameWithCompression(id, collection, compressed);
+      keepUnreadable(variant);
+      removeAbandonedTemporaries(variant);
+    }
     writeDocumentFile(id, collection, document);
   } catch (...) {
     files::removeQuietly(_getLockFilePath(id, collection));

@@ -1,5 +1,6 @@
 #include "core/storage/simple_data_base.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <gmock/gmock.h>
@@ -190,12 +191,21 @@ TEST_F(SimpleDataBaseTest, SaveLeavesNoLockAndNoTemporaryFile) {
   EXPECT_THAT(names, ::testing::ElementsAre("daten.json"));
 }
 
-TEST_F(SimpleDataBaseTest, AnotherWritersTemporaryFileIsLeftAlone) {
+TEST_F(SimpleDataBaseTest, OnlyTemporaryFilesOfEndedWritersAreRemoved) {
   auto db = open();
-  // Another process that also passed the lock is still writing its temporary file.
-  writeBytes(doc("daten.json.save"), "{\"halb");
+  // A writer that still runs (this process) keeps its half-written file; one killed mid-save
+  // (a process id no process has) loses it at the next save, in either format; names that are
+  // not a writer's temporary file stay.
+  const std::string running = "daten.json.save." + std::to_string(::getpid()) + ".7.1";
+  const std::vector<std::string> kept = {running, "daten.json.save", "daten.json.save.x.1",
+                                         "andere.json.save.2147480000.1.1"};
+  const std::vector<std::string> removed = {"daten.json.save.2147480000.1.1",
+                                            "daten.json.gzip.save.2147480001.9.3"};
+  for (const auto& name : kept) writeBytes(doc(name), "{\"halb");
+  for (const auto& name : removed) writeBytes(doc(name), "{\"halb");
   save(*db, "1234", record);
-  EXPECT_EQ(readBytes(doc("daten.json.save")), "{\"halb");
+  for (const auto& name : kept) EXPECT_EQ(readBytes(doc(name)), "{\"halb") << name;
+  for (const auto& name : removed) EXPECT_FALSE(fs::exists(doc(name))) << name;
   EXPECT_EQ(load(*db, "1234")->counterAnmeldung, 3);
 }
 

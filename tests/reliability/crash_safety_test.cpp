@@ -79,6 +79,9 @@ TEST(CrashSafety, KilledWriterLeavesTheLastOrTheNextVersionWholeAndNoLastingLock
   }
   if (std::filesystem::exists(profileFolder(dir.root(), kId))) {
     figures.temporariesLeft = leftoverTemporaries(dir.root(), kId);
+    // The next save clears what the killed writers left.
+    ASSERT_NO_FATAL_FAILURE(saveAfterLockPeriod(dir.database(), kId, Version{1, onDisk}));
+    EXPECT_EQ(leftoverTemporaries(dir.root(), kId), 0);
   }
   std::cout << "crash runs " << figures.runs << ", saves acknowledged " << figures.savesAcknowledged
             << ", landed but unacknowledged " << figures.landedUnacknowledged << ", locks left "
