@@ -15,7 +15,7 @@ build() {
   fi
   cmake -S "$root/tests/runner/win32" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}" >/dev/null
-  cmake --build "$dir"
+  nice -n 10 cmake --build "$dir" --parallel 2
 }
 
 wine_program() {

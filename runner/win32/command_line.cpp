@@ -3,8 +3,9 @@
 #include "runner/win32/utf16.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 namespace voltaro::win32 {
