@@ -1,72 +1,51 @@
-// voltaro: the desktop program. Starts the core with the stored cars, opens the main window at
-// once and fetches every car behind its busy overlay; closing the window ends the program.
+// voltaro: the program. Creates the main window with the application library inside it,
+// registers the platform's services, hands on the command-line arguments and runs the event
+// loop until the window is closed. It knows nothing of what the application shows.
 #include <QGuiApplication>
-#include <QLoggingCategory>
-#include <QProcess>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
-#include <string>
 
-#include "app/app_shell.h"
-#include "app/my_app.h"
-#include "app/my_home_page.h"
-#include "core/app_initializer_service.h"
-#include "core/storage/secure_storage_impl.h"
-#include "core/support/block_on.h"
-#include "core/support/settings.h"
-#include "core/version.h"
+#include "runner/host_window.h"
+#include "runner/platform_plugins.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "runner/win32/com_apartment.h"
+#include "runner/win32/command_line.h"
+#include "runner/win32/console.h"
+#endif
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The options a portable install, a demo or the documentation needs; every other argument is
-// ignored.
-struct Arguments {
-  std::optional<fs::path> dataDir;
-  std::optional<std::string> settingsFile;
-  std::optional<QString> screenshotFile;  // save the window once drawn, then end
-  std::optional<QString> route;           // open this screen over the home screen at once
-};
-
-Arguments parseArguments(int argc, char** argv) {
-  Arguments a;
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--data-dir") a.dataDir = fs::path(argv[++i]);
-    if (option == "--settings") a.settingsFile = argv[++i];
-    if (option == "--screenshot") a.screenshotFile = QString::fromLocal8Bit(argv[++i]);
-    if (option == "--route") a.route = QString::fromLocal8Bit(argv[++i]);
+// The arguments after the program's path, as the application gets them: on Windows the
+// process's UTF-16 command line split as the shell does; elsewhere as the system passed them.
+QStringList programArguments(int argc, char** argv) {
+  QStringList arguments;
+#ifdef _WIN32
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
+  for (const std::string& argument : voltaro::win32::commandLineArguments(GetCommandLineW())) {
+    arguments << QString::fromStdString(argument);
   }
-  if (!a.settingsFile) {
-    const char* fromEnvironment = std::getenv("VOLTARO_SETTINGS");
-    if (fromEnvironment && *fromEnvironment) a.settingsFile = fromEnvironment;
-  }
-  return a;
+#else
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+#endif
+  return arguments;
 }
 
-// Without a display Qt would abort with a terse message; say what is missing instead.
-bool displayAvailable() {
-  const auto set = [](const char* name) { return !qEnvironmentVariableIsEmpty(name); };
-  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+// `--screenshot FILE`: save what the window shows once drawn, then end (for the
+// documentation and the tests).
+std::optional<QString> screenshotFile(const QStringList& arguments) {
+  const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
+  if (at < 0 || at + 1 >= arguments.size()) return std::nullopt;
+  return arguments[at + 1];
 }
 
-// The preference store: the user's own, or one beside a data folder given on the command line
-// (so a demo or a portable install leaves the user's preferences alone).
-std::unique_ptr<QSettings> openPreferences(const std::optional<fs::path>& dataDir) {
-  if (!dataDir) return std::make_unique<QSettings>("Voltaro", "voltaro");
-  const auto file = QString::fromStdString((*dataDir / "preferences.ini").string());
-  return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
-
-// Saves what the window shows once the cards have been laid out and drawn, then ends the
-// program (exit code 1 when the file cannot be written).
+// Saves the window once its screens have been laid out and drawn, then ends the program (exit
+// code 1 when the file cannot be written).
 void saveScreenshotAndQuit(QQuickWindow& window, const QString& file) {
   constexpr int kSettleMs = 1500;
   QTimer::singleShot(kSettleMs, &window, [&window, file] {
@@ -76,16 +55,23 @@ void saveScreenshotAndQuit(QQuickWindow& window, const QString& file) {
   });
 }
 
-void restartProgram() {
-  QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                          QCoreApplication::arguments().mid(1));
-  QCoreApplication::exit(0);
+// Without a display Qt would abort with a terse message; say what is missing instead.
+bool displayAvailable() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  const auto set = [](const char* name) { return !qEnvironmentVariableIsEmpty(name); };
+  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace voltaro;
+#ifdef _WIN32
+  voltaro::win32::setUpConsole();
+  const voltaro::win32::ComApartment com;
+#endif
   if (!displayAvailable()) {
     std::cerr << "voltaro: no display to open the window on: set DISPLAY (X11) or "
                  "WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen to run without one"
@@ -93,43 +79,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   QGuiApplication application(argc, argv);
-  application.setOrganizationName("Voltaro");
-  application.setApplicationName("voltaro");
-  QQuickStyle::setStyle(QStringLiteral("Material"));
-  if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
-    QLoggingCategory::setFilterRules("voltaro.*.debug=false");
-  }
-
-  std::unique_ptr<QSettings> preferences;
-  SecureStorageImpl storage;
-  std::unique_ptr<Core> core;
-  const Arguments arguments = parseArguments(argc, argv);
-  try {
-    if (arguments.settingsFile) {
-      installServiceSettings(ServiceSettings::loadFile(*arguments.settingsFile));
-    }
-    const fs::path dataDir = arguments.dataDir.value_or(AppInitializerService::defaultDataDir());
-    core = std::make_unique<Core>(dataDir, storage, VOLTARO_BUILD_NUMBER);
-    blockOn(AppInitializerService::startUpFromStore(*core));
-    preferences = openPreferences(arguments.dataDir);
-  } catch (const std::exception& e) {
-    std::cerr << "voltaro: the start failed: " << e.what() << std::endl;
+  const QStringList arguments = programArguments(argc, argv);
+  voltaro::runner::HostWindow host;
+  if (!host.create(arguments, voltaro::runner::platformServices())) {
+    std::cerr << "Failed to create view controller." << std::endl;
     return 1;
   }
-
-  if (arguments.route && !AppShell::routes().contains(*arguments.route)) {
-    std::cerr << "voltaro: no screen has the route " << arguments.route->toStdString()
-              << "; the routes are " << AppShell::routes().join(' ').toStdString() << std::endl;
-    return 1;
-  }
-  MyApp ui(*core, *preferences, restartProgram);
-  if (!ui.window()) {
-    std::cerr << "voltaro: the main window could not be loaded" << std::endl;
-    return 1;
-  }
-  ui.window()->show();
-  ui.homePage().fetchAtStartUp();
-  if (arguments.route) emit ui.shell().routeRequested(*arguments.route);
-  if (arguments.screenshotFile) saveScreenshotAndQuit(*ui.window(), *arguments.screenshotFile);
+  if (const auto file = screenshotFile(arguments)) saveScreenshotAndQuit(host.window(), *file);
   return application.exec();
 }

@@ -8,7 +8,9 @@ The layers, lowest first, and what each may include besides itself:
   automation  core/repository, core/automation
   root     core/core.*, core/app_initializer_service.*
   app      app/            sim   sim/ (the simulated cloud needs only records and store)
-  runner   runner/         cli   cli/
+  entry    app/app_main.h, app/platform_services.h: the application library's one door
+  runner   runner/ (only the entry and the secure store: it knows nothing of cars)
+  cli      cli/
 Tests and benchmarks may include anything.
 """
 import pathlib
@@ -23,8 +25,9 @@ ALLOWED = {
     "automation": {"records", "store", "cloud", "proxy", "automation"},
     "root": {"records", "store", "cloud", "proxy", "automation", "root"},
     "sim": {"records", "store", "sim"},
-    "app": {"records", "store", "cloud", "proxy", "automation", "root", "app"},
-    "runner": {"records", "store", "cloud", "proxy", "automation", "root", "app", "runner"},
+    "app": {"records", "store", "cloud", "proxy", "automation", "root", "entry", "app"},
+    "entry": {"store", "entry"},
+    "runner": {"store", "entry", "runner"},
     "cli": {"records", "store", "cloud", "proxy", "automation", "root", "sim", "cli"},
 }
 
@@ -40,6 +43,8 @@ PREFIXES = [
     ("core/automation/", "automation"),
     ("core/core.", "root"),
     ("core/app_initializer_service.", "root"),
+    ("app/app_main.h", "entry"),
+    ("app/platform_services.h", "entry"),
     ("app/", "app"),
     ("sim/", "sim"),
     ("runner/", "runner"),
