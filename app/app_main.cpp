@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
@@ -58,12 +57,6 @@ std::unique_ptr<QSettings> openPreferences(const std::optional<fs::path>& dataDi
   return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
-void restartProgram() {
-  QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                          QCoreApplication::arguments().mid(1));
-  QCoreApplication::exit(0);
-}
-
 // The started application, members in the order they are built and so destroyed in reverse:
 // the screens go before the core they show.
 class StartedApp final : public AppView {
@@ -80,7 +73,10 @@ class StartedApp final : public AppView {
 
   // Builds the window; false when its QML could not be loaded.
   bool buildWindow() {
-    ui_ = std::make_unique<MyApp>(*core_, *preferences_, restartProgram);
+    ui_ = std::make_unique<MyApp>(*core_, *preferences_, [this] {
+      restartRequested_ = true;
+      QCoreApplication::exit(0);
+    });
     return ui_->window() != nullptr;
   }
 
@@ -91,11 +87,13 @@ class StartedApp final : public AppView {
   }
 
   QQuickWindow& window() const override { return *ui_->window(); }
+  bool restartRequested() const override { return restartRequested_; }
 
  private:
   std::unique_ptr<Core> core_;
   std::unique_ptr<QSettings> preferences_;
   std::unique_ptr<MyApp> ui_;
+  bool restartRequested_ = false;
 };
 
 void setUpToolkit() {

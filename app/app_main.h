@@ -19,6 +19,9 @@ class AppView {
  public:
   virtual ~AppView() = default;
   virtual QQuickWindow& window() const = 0;
+  // Whether the user asked for the program to start again (after choosing a language): the
+  // event loop has then ended, and the host starts the program again once the view is gone.
+  virtual bool restartRequested() const = 0;
 };
 
 // Starts the application with the host's `arguments` (the program's own options among them;

@@ -31,6 +31,8 @@ class HostWindow {
   bool create(const QStringList& arguments, PlatformServices services);
 
   QQuickWindow& window() const { return view_->window(); }
+  // Whether the application asked to be started again (see AppView::restartRequested).
+  bool restartRequested() const { return view_ && view_->restartRequested(); }
 
  private:
   PlatformServices services_;

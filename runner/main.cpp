@@ -9,6 +9,7 @@
 
 #include "runner/host_window.h"
 #include "runner/platform_plugins.h"
+#include "runner/restart.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -78,13 +79,19 @@ int main(int argc, char** argv) {
               << std::endl;
     return 1;
   }
-  QGuiApplication application(argc, argv);
-  const QStringList arguments = programArguments(argc, argv);
-  voltaro::runner::HostWindow host;
-  if (!host.create(arguments, voltaro::runner::platformServices())) {
-    std::cerr << "Failed to create view controller." << std::endl;
-    return 1;
-  }
-  if (const auto file = screenshotFile(arguments)) saveScreenshotAndQuit(host.window(), *file);
-  return application.exec();
+  bool restart = false;
+  int exitCode = 0;
+  {
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = programArguments(argc, argv);
+    voltaro::runner::HostWindow host;
+    if (!host.create(arguments, voltaro::runner::platformServices())) {
+      std::cerr << "Failed to create view controller." << std::endl;
+      return 1;
+    }
+    if (const auto file = screenshotFile(arguments)) saveScreenshotAndQuit(host.window(), *file);
+    exitCode = application.exec();
+    restart = host.restartRequested();
+  }  // the application, its saves and its window end here, before a restart
+  return restart ? voltaro::runner::restartInPlace(argv) : exitCode;
 }

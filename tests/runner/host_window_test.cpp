@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -14,6 +15,7 @@
 #include "runner/host_window.h"
 #include "sim/car_cloud.h"
 #include "sim/in_memory_secure_storage.h"
+#include "tests/support/qml_window.h"
 
 namespace voltaro::runner {
 namespace {
@@ -81,6 +83,32 @@ TEST_F(HostWindowTest, ClosingTheWindowEndsTheEventLoopWithExitCodeZero) {
   QTimer::singleShot(200, &host.window(), [&host] { host.window().close(); });
   EXPECT_EQ(QGuiApplication::exec(), 0);
   EXPECT_FALSE(host.window().isVisible());
+}
+
+TEST_F(HostWindowTest, ChoosingALanguageEndsTheLoopAndAsksTheHostToStartAgain) {
+  // A car signed up in the data folder, as the command-line client does it.
+  cloud.addAccount("demo@voltaro.test", "demo");
+  cloud.addCar("demo@voltaro.test", "VF1DEMO0000000001");
+  QProcess login;
+  login.setProcessChannelMode(QProcess::MergedChannels);
+  login.start(VOLTARO_CLI, {"--data-dir", dir.filePath("voltaro_db"), "--settings", settingsFile(),
+                            "login", "--car", "1234", "--name", "demo@voltaro.test", "--vin",
+                            "VF1DEMO0000000001", "--country", "DE"});
+  login.write("demo\n");
+  login.closeWriteChannel();
+  // The simulated cloud answers on this thread's event loop.
+  ASSERT_TRUE(testing::waitUntil([&] { return login.state() == QProcess::NotRunning; },
+                                 std::chrono::seconds(30)));
+  ASSERT_EQ(login.exitCode(), 0) << login.readAll().toStdString();
+
+  HostWindow host;
+  ASSERT_TRUE(host.create(arguments(), recordingServices()));
+  EXPECT_FALSE(host.restartRequested());
+  QObject* english = testing::findNamed(&host.window(), "language.en");
+  ASSERT_NE(english, nullptr);
+  QTimer::singleShot(0, english, [english] { QMetaObject::invokeMethod(english, "triggered"); });
+  EXPECT_EQ(QGuiApplication::exec(), 0);
+  EXPECT_TRUE(host.restartRequested());
 }
 
 TEST_F(HostWindowTest, AnApplicationThatCannotStartGivesNoView) {
