@@ -22,6 +22,7 @@ ScreenPage {
             objectName: "proxySwitch"
             checked: page.form.proxyOn
             enabled: page.form.proxySwitchEnabled
+            opacity: enabled ? 1 : 0.5
             onToggled: {
                 page.form.toggleProxy()
                 checked = Qt.binding(() => page.form.proxyOn)
@@ -122,10 +123,39 @@ ScreenPage {
                             Layout.fillWidth: true
                             onTextEdited: page.form.password = text
                         }
+                        // The eye: open while the characters show, struck through while
+                        // they are hidden; drawn, as no font here need have the symbol.
                         ToolButton {
+                            id: eye
+
                             objectName: "passwordEye"
-                            text: page.form.passwordHidden ? "\u{1F441}" : "\u2715"
                             onClicked: page.form.togglePasswordHidden()
+
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: 22
+                                height: 12
+                                radius: 6
+                                color: "transparent"
+                                border.width: 2
+                                border.color: eye.Material.foreground
+
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 6
+                                    height: 6
+                                    radius: 3
+                                    color: eye.Material.foreground
+                                }
+                                Rectangle {
+                                    visible: page.form.passwordHidden
+                                    anchors.centerIn: parent
+                                    width: 26
+                                    height: 2
+                                    rotation: -35
+                                    color: eye.Material.foreground
+                                }
+                            }
                         }
                     }
                     FieldError {
