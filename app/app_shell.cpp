@@ -30,6 +30,9 @@ QString screenFile(const QString& route) {
       {u"/FormLadeprogramm"_s, u"FormLadeprogramm.qml"_s},
       {u"/FormKlimaanlage"_s, u"FormKlimaanlage.qml"_s},
       {u"/FormUnterbrechung"_s, u"FormUnterbrechung.qml"_s},
+      // The server and notification forms.
+      {u"/FormServerConfig"_s, u"FormServerConfig.qml"_s},
+      {u"/FormBenachrichtigung"_s, u"FormBenachrichtigung.qml"_s},
   };
   return built.value(route, u"PendingScreen.qml"_s);
 }
@@ -97,8 +100,9 @@ void AppShell::routeClosed(const QString& route, const QVariant& result) {
   emit routeFinished(route, result);
 }
 
-void AppShell::showAlertDialog(const QString& title, const QString& message) {
-  emit alertRequested(title, message);
+void AppShell::showAlertDialog(const QString& title, const QString& message,
+                               const QString& button) {
+  emit alertRequested(title, message, button);
 }
 
 QCoro::Task<bool> AppShell::confirm(QString title, QString message, QString noText,
@@ -126,8 +130,8 @@ QCoro::Task<> AppShell::chooseLanguage(QString code) {
   restart_();
 }
 
-void showAlertDialog(const QString& title, const QString& message) {
-  if (auto* shell = AppShell::instance()) shell->showAlertDialog(title, message);
+void showAlertDialog(const QString& title, const QString& message, const QString& button) {
+  if (auto* shell = AppShell::instance()) shell->showAlertDialog(title, message, button);
 }
 
 AutoProfileRepository* runningRepository() {

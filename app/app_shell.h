@@ -59,8 +59,10 @@ class AppShell : public QObject {
   QCoro::Task<QVariant> openRoute(QString route);
   Q_INVOKABLE void routeClosed(const QString& route, const QVariant& result = QVariant());
 
-  // A dialog with the title, the message and one button "ok"; does not wait for it.
-  Q_INVOKABLE void showAlertDialog(const QString& title, const QString& message);
+  // A dialog with the title, the message and one button, "ok" unless `button` names another;
+  // does not wait for it.
+  Q_INVOKABLE void showAlertDialog(const QString& title, const QString& message,
+                                   const QString& button = QStringLiteral("ok"));
 
   // A yes/no dialog; answers true for `yesText`.
   QCoro::Task<bool> confirm(QString title, QString message, QString noText, QString yesText);
@@ -72,7 +74,7 @@ class AppShell : public QObject {
  signals:
   void routeRequested(const QString& route);
   void routeFinished(const QString& route, const QVariant& result);
-  void alertRequested(const QString& title, const QString& message);
+  void alertRequested(const QString& title, const QString& message, const QString& button);
   void confirmRequested(const QString& title, const QString& message, const QString& noText,
                         const QString& yesText);
   void confirmFinished(bool yes);
@@ -87,7 +89,8 @@ class AppShell : public QObject {
 };
 
 // The message dialog of the running window (see AppShell::showAlertDialog).
-void showAlertDialog(const QString& title, const QString& message);
+void showAlertDialog(const QString& title, const QString& message,
+                     const QString& button = QStringLiteral("ok"));
 
 // For the screens QML makes itself: the running window's repository (null without a window)
 // and texts (German without a window).

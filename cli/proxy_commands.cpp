@@ -1,9 +1,13 @@
 // `voltaro-cli proxy ...`: the server form's operations for a home server without a window,
 // with the same steps, results and texts as the form.
+#include <algorithm>
 #include <iostream>
-#include <map>
+#include <set>
+#include <string>
 
 #include "cli/commands.h"
+#include "core/repository/benachrichtigung_settings.h"
+#include "core/repository/proxy_account_actions.h"
 #include "core/support/block_on.h"
 
 namespace voltaro::cli {
@@ -13,16 +17,21 @@ ProxyServerGlobalConfig& account(Core& core) {
   return *core.state().proxyServerGlobalConfig;
 }
 
-// The form's saving sequence: the shown car's proxy use, the account record, then the car.
+// The form's saving sequence: the account record, then the shown car.
 void saveSettings(Core& core) {
   blockOn(core.repository().saveProxyServerGlobalconfig());
   blockOn(core.repository().saveAutoProfile(core.state().anzeigeAutoProfile));
 }
 
+ProxyAccountActions actions(Core& core) {
+  return ProxyAccountActions(core.repository(), core.state());
+}
+
 // The form's dialog as one line on standard output, "Titel: Meldung"; 1 for a failure.
-int report(const std::string& title, const std::string& message, bool success) {
-  std::cout << title << (title.ends_with(':') ? " " : ": ") << message << std::endl;
-  return success ? 0 : 1;
+int report(const ProxyAccountOutcome& outcome) {
+  const std::string& title = outcome.title;
+  std::cout << title << (title.ends_with(':') ? " " : ": ") << outcome.message << std::endl;
+  return outcome.success ? 0 : 1;
 }
 
 int address(Core& core, const Options& o) {
@@ -34,20 +43,14 @@ int address(Core& core, const Options& o) {
 }
 
 int registerUser(Core& core) {
-  const std::string answer =
-      blockOn(core.repository().createProxyUser(core.state().anzeigeAutoProfile));
-  if (answer != "ok" && answer != "Benutzer existiert bereits.") {
-    return report("Datenbank User anlegen Fehler:", answer, false);
-  }
-  account(core).userErzeugt = true;
-  saveSettings(core);
-  return report("Datenbank User anlegen", answer, true);
+  const ProxyAccountOutcome created =
+      blockOn(actions(core).createUser(core.state().anzeigeAutoProfile));
+  if (created.success) saveSettings(core);
+  return report(created);
 }
 
 int testLogin(Core& core) {
-  const Result r = blockOn(core.repository().testeProxyZugang());
-  if (!r.success) return report("Datenbank Problem", r.error.value_or(""), false);
-  return report("Datenbank Test", "Anmeldung ok", true);
+  return report(blockOn(actions(core).testLogin()));
 }
 
 // A second device: the account's login, a test sign-in, then every car of the account.
@@ -57,45 +60,36 @@ int pair(Core& core, const Options& o) {
   a.dbUserName = o.positional[1];
   a.dbPasswort = readPassword("Proxy password: ");
   if (a.dbPasswort.empty()) throw UsageError("proxy pair: Bitte ein Passwort eingeben");
-  const Result r = blockOn(core.repository().testeProxyZugang());
-  if (!r.success) return report("Datenbank Problem", r.error.value_or(""), false);
-  blockOn(core.repository().loadAllClientProxyAutoProfiles());
-  a.userErzeugt = true;
-  blockOn(core.repository().saveProxyServerGlobalconfig());
+  const ProxyAccountOutcome login = blockOn(actions(core).testLogin());
+  if (!login.success) return report(login);
+  const ProxyAccountOutcome paired = blockOn(actions(core).pairSecondDevice());
   for (const auto& p : core.state().autoProfiles) {
     std::cout << p->id << "  " << p->daciaAnmeldedaten.autoName << std::endl;
   }
-  return report("Zweithandy", "Anmeldung ok", true);
+  return report(paired);
 }
 
 int onOff(Core& core, const Options& o, bool on) {
   const auto car = chosenCar(core.state(), o);
-  if (on && !account(core).userErzeugt) return report("Proxy Fehler", "Erst User Erzeugen", false);
-  if (car->config.proxyBenutzen == on) {
-    std::cout << (on ? "Proxy ist Aktiv" : "Proxy ist aus") << std::endl;
-    return 0;
+  if (car->config.proxyBenutzen != on) {
+    const ProxyAccountOutcome switched =
+        blockOn(actions(core).switchProxy(car, account(core).userErzeugt));
+    if (!switched.success) return report(switched);
   }
-  // Turning on uploads the whole profile; turning off saves it.
-  blockOn(core.repository().changeProxyOnOff(car));
-  car->config.proxyBenutzen = on;
-  blockOn(core.repository().saveAutoProfile(car));
   std::cout << (on ? "Proxy ist Aktiv" : "Proxy ist aus") << std::endl;
   return 0;
 }
 
-// The current password, then the new one, both from standard input.
+// The current password, then the new one, both from standard input. A refused change keeps
+// the stored password.
 int password(Core& core) {
   ProxyServerGlobalConfig& a = account(core);
   const std::string current = readPassword("Current proxy password: ");
   const std::string wanted = readPassword("New proxy password: ");
   if (wanted.empty()) throw UsageError("proxy password: Bitte ein Passwort eingeben");
-  const std::string previous = a.dbPasswort;
+  const std::string stored = a.dbPasswort;
   a.dbPasswort = wanted;
-  const Result r = blockOn(core.repository().changeProxyPassword(current));
-  if (!r.success) a.dbPasswort = previous;
-  blockOn(core.repository().saveProxyServerGlobalconfig());
-  if (!r.success) return report("Passwort Ändern", r.error.value_or(""), false);
-  return report("Passwort", r.message.value_or(""), true);
+  return report(blockOn(actions(core).changePassword(current, stored)));
 }
 
 int apiKey(Core& core, const Options& o) {
@@ -106,7 +100,7 @@ int apiKey(Core& core, const Options& o) {
     const Result r = blockOn(core.repository().updateProxyApiKey(a));
     if (!r.success) {
       std::cout << a.apiKey << std::endl;
-      return report("API-Key", r.error.value_or(""), false);
+      return report({false, "API-Key", r.error.value_or("")});
     }
   }
   std::cout << a.apiKey << std::endl;
@@ -127,68 +121,34 @@ int deleteAccount(Core& core, const Options& o) {
     std::cerr << "Nothing deleted" << std::endl;
     return 2;
   }
-  const Result r = blockOn(core.repository().deleteProxyUserAccount());
-  if (!r.success) return report("Datenbank", r.error.value_or(""), false);
-  for (const auto& p : core.state().autoProfiles) {
-    p->config.proxyBenutzen = false;
-    blockOn(core.repository().saveAutoProfile(p));
-  }
-  account(core).userErzeugt = false;
-  saveSettings(core);
-  return report("Datenbank", "Löschen User ok.", true);
-}
-
-// The seven notification flags with the form's labels.
-const std::vector<std::pair<std::string, bool BenachrichtigungConfig::*>>& notificationFlags() {
-  using B = BenachrichtigungConfig;
-  static const std::vector<std::pair<std::string, bool B::*>> flags = {
-      {"benachrichtigeBeiAkkuVoll", &B::benachrichtigeBeiAkkuVoll},
-      {"benachrichtigeBeiBewegung", &B::benachrichtigeBeiBewegung},
-      {"benachrichtigungKlimaStart", &B::benachrichtigungKlimaStart},
-      {"benachrichtigungLadenStart", &B::benachrichtigungLadenStart},
-      {"benachrichtigungSendeKlimaStart", &B::benachrichtigungSendeKlimaStart},
-      {"benachrichtigungKlimaFehler", &B::benachrichtigungKlimaFehler},
-      {"benachrichtigungSendeLadenStart", &B::benachrichtigungSendeLadenStart}};
-  return flags;
-}
-
-const std::map<std::string, std::string>& notificationLabels() {
-  static const std::map<std::string, std::string> labels = {
-      {"benachrichtigeBeiAkkuVoll", "Akku Ladegrenze erreicht"},
-      {"benachrichtigeBeiBewegung", "Bei Bewegung"},
-      {"benachrichtigungKlimaStart", "Klima läuft"},
-      {"benachrichtigungLadenStart", "Laden-Start (kommt noch)"},
-      {"benachrichtigungSendeKlimaStart", "Bei Sende Klimastart"},
-      {"benachrichtigungKlimaFehler", "Bei Sende Klimastart-Error"},
-      {"benachrichtigungSendeLadenStart", "Bei Sende Laden-Start"}};
-  return labels;
+  const ProxyAccountOutcome deleted = blockOn(actions(core).deleteAccount());
+  if (deleted.success) saveSettings(core);
+  return report(deleted);
 }
 
 // Without arguments the seven flags; with FLAG on|off one of them, saved and sent to the proxy
 // server only when it changes (as leaving the notification form does).
 int notify(Core& core, const Options& o) {
   BenachrichtigungConfig& config = core.state().lokaleDaten->benachrichtigungConfig;
+  const auto& flags = benachrichtigungFlags();
   if (o.positional.size() == 1) {
-    for (const auto& [name, flag] : notificationFlags()) {
-      std::cout << (config.*flag ? "an   " : "aus  ") << name << "  ("
-                << notificationLabels().at(name) << ")" << std::endl;
+    for (const auto& f : flags) {
+      std::cout << (config.*f.flag ? "an   " : "aus  ") << f.name << "  (" << f.label << ")"
+                << std::endl;
     }
     return 0;
   }
   if (o.positional.size() != 3 || (o.positional[2] != "on" && o.positional[2] != "off")) {
     throw UsageError("proxy notify: expected FLAG on|off");
   }
-  const auto& flags = notificationFlags();
   const auto found = std::find_if(flags.begin(), flags.end(),
-                                  [&](const auto& f) { return f.first == o.positional[1]; });
+                                  [&](const auto& f) { return f.name == o.positional[1]; });
   if (found == flags.end()) throw UsageError("proxy notify: unknown flag " + o.positional[1]);
   const bool on = o.positional[2] == "on";
-  if (config.*(found->second) != on) {
-    config.*(found->second) = on;
-    blockOn(core.repository().saveLocalData());
-    blockOn(core.repository().updateBenachrichtigungConfig());
-  }
-  std::cout << (on ? "an   " : "aus  ") << found->first << std::endl;
+  BenachrichtigungConfig edited = config;
+  edited.*(found->flag) = on;
+  blockOn(storeChangedFlags(core.repository(), config, edited));
+  std::cout << (on ? "an   " : "aus  ") << found->name << std::endl;
   return 0;
 }
 

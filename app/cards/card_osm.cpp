@@ -2,9 +2,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include "app/notification_settings.h"
 #include "app/ui_task.h"
 #include "core/globals.h"
+#include "core/repository/benachrichtigung_settings.h"
 
 namespace voltaro {
 

@@ -4,10 +4,10 @@
 #include "app/cards/card_ladebegrenzung.h"
 #include "app/cards/custom_radio_button_with_edit.h"
 #include "app/forms/qt_date_time.h"
-#include "app/notification_settings.h"
 #include "app/ui_task.h"
 #include "core/globals.h"
 #include "core/repository/auto_profile_repository.h"
+#include "core/repository/benachrichtigung_settings.h"
 
 namespace voltaro {
 namespace {

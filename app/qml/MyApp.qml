@@ -38,9 +38,10 @@ ApplicationWindow {
         function onRouteRequested(route) {
             stack.push(AppShell.routeSource(route), { "route": route, "title": AppShell.routeTitle(route) })
         }
-        function onAlertRequested(title, message) {
+        function onAlertRequested(title, message, button) {
             alertDialog.title = title
             alertDialog.message = message
+            alertDialog.button = button
             alertDialog.open()
         }
         function onConfirmRequested(title, message, noText, yesText) {
@@ -56,6 +57,7 @@ ApplicationWindow {
         id: alertDialog
         objectName: "alertDialog"
         property string message
+        property string button: "ok"
         anchors.centerIn: parent
         width: Math.min(window.width * 0.8, 480)
         modal: true
@@ -68,7 +70,7 @@ ApplicationWindow {
         footer: DialogButtonBox {
             Button {
                 objectName: "alertDialog.ok"
-                text: "ok"
+                text: alertDialog.button
                 flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }

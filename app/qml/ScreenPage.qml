@@ -10,6 +10,8 @@ Page {
 
     property string route
     property var result
+    // Controls at the end of the title bar (a screen's main switch).
+    property alias titleBarEnd: titleBarEnd.data
 
     signal leaving()
 
@@ -39,6 +41,12 @@ Page {
             anchors.left: back.right
             anchors.verticalCenter: parent.verticalCenter
             font.pixelSize: 20
+        }
+        Row {
+            id: titleBarEnd
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 

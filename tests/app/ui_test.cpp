@@ -28,6 +28,7 @@
 #include "core/support/block_on.h"
 #include "sim/car_cloud.h"
 #include "sim/in_memory_secure_storage.h"
+#include "tests/support/app_window.h"
 #include "tests/support/qml_window.h"
 #include "tests/support/temp_data_dir.h"
 
@@ -82,13 +83,7 @@ class UiTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (ui) {
-      if (MinuteScheduler* tick = ui->homePage().minuteTick()) {
-        tick->stop();
-        blockOn(tick->idle());
-      }
-      ui.reset();
-    }
+    testing::closeWindow(ui);
     cloud.reset();
     installServiceSettings(ServiceSettings::defaults());
     qInstallMessageHandler(previousHandler_);
@@ -174,12 +169,7 @@ class UiTest : public ::testing::Test {
   void clickOnHome(const QString& name) {
     QQuickItem* target = item(name);
     ASSERT_NE(target, nullptr) << name.toStdString();
-    auto* body = qobject_cast<QQuickItem*>(named("homeBody"));
-    const qreal top = target->mapToItem(body, QPointF(0, 0)).y();
-    const qreal contentY = body->property("contentY").toReal();
-    body->setProperty("contentY", std::max<qreal>(0, contentY + top - body->height() / 2));
-    QTest::qWait(50);
-    click(target);
+    testing::scrollToAndClick(target);
   }
   void pressBack() {
     const int depth = stackDepth();
@@ -317,11 +307,13 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
                               "Log",           "Benachrichtigung",     "Cappuccino",
                               "Statistik",     "Unterbrechung",        "Hilfe"};
   const AppLocalizations& de = ui->shell().texts();
+  // The server form's title says whether the proxy is in use; the notification form's title is
+  // the plural of its menu entry.
   const QStringList titles = {"Konfiguration",
-                              "Konfiguration-Server",
+                              "Proxy ist aus",
                               de.daciaAnmeldedaten(),
                               de.log(),
-                              "Benachrichtigung",
+                              "Benachrichtigungen",
                               de.cappuccino(),
                               "Statistik",
                               "Serverabfrage-Unterbrechung",

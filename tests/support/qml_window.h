@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 #include "tests/support/wait_until.h"
@@ -35,6 +36,19 @@ inline QObject* findNamed(QQuickWindow* window, const QString& name) {
 inline void click(QQuickItem* item) {
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// Scrolls the flickable that holds `item` so that the item is in view, then clicks it.
+inline void scrollToAndClick(QQuickItem* item) {
+  QQuickItem* body = item->parentItem();
+  while (body && !body->inherits("QQuickFlickable")) body = body->parentItem();
+  if (body) {
+    const qreal top = item->mapToItem(body, QPointF(0, 0)).y();
+    const qreal contentY = body->property("contentY").toReal();
+    body->setProperty("contentY", std::max<qreal>(0, contentY + top - body->height() / 2));
+    QTest::qWait(50);
+  }
+  click(item);
 }
 
 }  // namespace voltaro::testing
