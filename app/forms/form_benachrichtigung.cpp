@@ -1,5 +1,8 @@
 #include "app/forms/form_benachrichtigung.h"
 
+#include <map>
+#include <string_view>
+
 #include "app/app_shell.h"
 #include "app/ui_task.h"
 #include "core/globals.h"
@@ -16,6 +19,21 @@ QCoro::Task<> storeOnLeaving(AutoProfileRepository& repository, std::shared_ptr<
   co_await storeChangedFlags(repository, device->benachrichtigungConfig, std::move(copy));
 }
 
+// The switch's label of the flag `name` in the owner's language.
+QString flagLabel(const AppLocalizations& sp, std::string_view name) {
+  using Text = QString (AppLocalizations::*)() const;
+  static const std::map<std::string_view, Text> labels = {
+      {"benachrichtigeBeiAkkuVoll", &AppLocalizations::akkuLadegrenzeErreicht},
+      {"benachrichtigeBeiBewegung", &AppLocalizations::beiBewegung},
+      {"benachrichtigungKlimaStart", &AppLocalizations::klimaLaeuft},
+      {"benachrichtigungLadenStart", &AppLocalizations::ladenStartKommtNoch},
+      {"benachrichtigungSendeKlimaStart", &AppLocalizations::beiSendeKlimastart},
+      {"benachrichtigungKlimaFehler", &AppLocalizations::beiSendeKlimastartError},
+      {"benachrichtigungSendeLadenStart", &AppLocalizations::beiSendeLadenStart},
+  };
+  return (sp.*labels.at(name))();
+}
+
 }  // namespace
 
 FormBenachrichtigung::FormBenachrichtigung(QObject* parent)
@@ -29,12 +47,12 @@ FormBenachrichtigung::FormBenachrichtigung(std::shared_ptr<LokaleDaten> device,
       copy_(device_ ? device_->benachrichtigungConfig : BenachrichtigungConfig::create()) {}
 
 QString FormBenachrichtigung::titleText() const {
-  return u"Benachrichtigungen"_s;
+  return sp_.benachrichtigungen();
 }
 
 QStringList FormBenachrichtigung::labels() const {
   QStringList out;
-  for (const auto& f : benachrichtigungFlags()) out << QString::fromUtf8(f.label);
+  for (const auto& f : benachrichtigungFlags()) out << flagLabel(sp_, f.name);
   return out;
 }
 
@@ -45,7 +63,7 @@ QList<bool> FormBenachrichtigung::flags() const {
 }
 
 QString FormBenachrichtigung::testButtonText() const {
-  return u"Testnachrichten senden"_s;
+  return sp_.testnachrichtenSenden();
 }
 
 void FormBenachrichtigung::setFlag(int index, bool on) {

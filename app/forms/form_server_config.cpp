@@ -172,7 +172,7 @@ FormServerConfig::FormServerConfig(Globals& state, AutoProfileRepository* reposi
 }
 
 QString FormServerConfig::titleText() const {
-  return items_->proxyOn ? u"Proxy ist Aktiv"_s : u"Proxy ist aus"_s;
+  return items_->proxyOn ? sp_.proxyIstAktiv() : sp_.proxyIstAus();
 }
 
 bool FormServerConfig::proxySwitchEnabled() const {
@@ -200,8 +200,8 @@ QString FormServerConfig::passwordError() const {
 }
 
 QString FormServerConfig::mainButtonText() const {
-  if (!items_->userCreated) return u"User Anlegen"_s;
-  return items_->secondPhone ? u"Zweithandy koppeln"_s : sp_.testAnmeldung();
+  if (!items_->userCreated) return sp_.userAnlegen();
+  return items_->secondPhone ? sp_.zweithandyKoppeln() : sp_.testAnmeldung();
 }
 
 bool FormServerConfig::apiKeyCardVisible() const {
@@ -214,20 +214,20 @@ QString FormServerConfig::apiKey() const {
 
 QVariantMap FormServerConfig::labels() const {
   return {
-      {u"serverAngaben"_s, u"Server Angaben"_s},
-      {u"userAngelegt"_s, u"Datenbank-User angelegt"_s},
-      {u"serverLogLoeschen"_s, u"Server Log löschen"_s},
-      {u"zweithandyHinzufuegen"_s, u"Zweithandy hinzufügen"_s},
-      {u"loginName"_s, u"Login Name"_s},
+      {u"serverAngaben"_s, sp_.serverAngaben()},
+      {u"userAngelegt"_s, sp_.datenbankUserAngelegt()},
+      {u"serverLogLoeschen"_s, sp_.serverLogLoeschen()},
+      {u"zweithandyHinzufuegen"_s, sp_.zweithandyHinzufuegen()},
+      {u"loginName"_s, sp_.loginName()},
       {u"passwort"_s, sp_.passwort()},
-      {u"adressName"_s, u"Adress-Name"_s},
-      {u"passwortAendern"_s, u"Passwort ändern"_s},
-      {u"userLoeschen"_s, u"User Löschen"_s},
-      {u"resetFcmToken"_s, u"Reset FCM-Token"_s},
-      {u"apiKeyFeld"_s, u"ApiKey für externe Steuerung"_s},
-      {u"neuerApiKey"_s, u"Neuer API-Key"_s},
-      {u"apiKeyKopieren"_s, u"API-Key kopieren"_s},
-      {u"apiKeyKopiert"_s, u"API-Key wurde kopiert"_s},
+      {u"adressName"_s, sp_.adressName()},
+      {u"passwortAendern"_s, sp_.passwortAendern()},
+      {u"userLoeschen"_s, sp_.userLoeschen()},
+      {u"resetFcmToken"_s, sp_.resetFcmToken()},
+      {u"apiKeyFeld"_s, sp_.apiKeyFuerExterneSteuerung()},
+      {u"neuerApiKey"_s, sp_.neuerApiKey()},
+      {u"apiKeyKopieren"_s, sp_.apiKeyKopieren()},
+      {u"apiKeyKopiert"_s, sp_.apiKeyWurdeKopiert()},
   };
 }
 

@@ -36,17 +36,37 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString abbruch() const override { return u"Abbruch"_s; }
   QString abfragezyklusInMinuten() const override { return u"Abfragezyklus in Minuten"_s; }
   QString abschaltung100PDurchApp() const override { return u"100% Abschaltung durch App"_s; }
+  QString adressName() const override { return u"Adress-Name"_s; }
   QString akkufuellstand() const override { return u"Akkufüllstand"_s; }
+  QString akkuLadegrenzeErreicht() const override { return u"Akku Ladegrenze erreicht"_s; }
   QString allesOk() const override { return u"Alles ok"_s; }
   QString an() const override { return u"an"_s; }
   QString angeschlossen() const override { return u"Angeschlossen"_s; }
   QString anmeldeProbleme() const override { return u"Anmelde-Probleme"_s; }
   QString anzahlDerLogeintraege() const override { return u"Anzahl der Logeinträge"_s; }
+  QString apiKeyFuerExterneSteuerung() const override { return u"ApiKey für externe Steuerung"_s; }
+  QString apiKeyKopieren() const override { return u"API-Key kopieren"_s; }
+  QString apiKeyWurdeKopiert() const override { return u"API-Key wurde kopiert"_s; }
   QString aus() const override { return u"aus"_s; }
   QString autoHinzufuegen() const override { return u"Auto Hinzufügen"_s; }
   QString autoLoeschen() const override { return u"Auto löschen"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Auto löschen bestätigen"_s; }
+  QString beiBewegung() const override { return u"Bei Bewegung"_s; }
+  QString beiSendeKlimastart() const override { return u"Bei Sende Klimastart"_s; }
+  QString beiSendeKlimastartError() const override { return u"Bei Sende Klimastart-Error"_s; }
+  QString beiSendeLadenStart() const override { return u"Bei Sende Laden-Start"_s; }
+  QString benachrichtigungen() const override { return u"Benachrichtigungen"_s; }
+  QString datenbankUserAngelegt() const override { return u"Datenbank-User angelegt"_s; }
+  QString klimaLaeuft() const override { return u"Klima läuft"_s; }
+  QString ladenStartKommtNoch() const override { return u"Laden-Start (kommt noch)"_s; }
+  QString neuerApiKey() const override { return u"Neuer API-Key"_s; }
+  QString passwortAendern() const override { return u"Passwort ändern"_s; }
+  QString proxyIstAktiv() const override { return u"Proxy ist Aktiv"_s; }
+  QString proxyIstAus() const override { return u"Proxy ist aus"_s; }
+  QString resetFcmToken() const override { return u"Reset FCM-Token"_s; }
   QString routeZumAuto() const override { return u"Route zum Auto"_s; }
+  QString serverAngaben() const override { return u"Server Angaben"_s; }
+  QString serverLogLoeschen() const override { return u"Server Log löschen"_s; }
   QString standortWirdAbgerufen() const override { return u"Standort wird abgerufen..."_s; }
   QString autoLoeschenFrage(const QString& autoName) const override {
     return u"Sind Sie sicher, dass Sie das Auto '"_s + autoName + u"' löschen möchten?"_s;
@@ -142,7 +162,10 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString stop() const override { return u"Stopp"_s; }
   QString stopButtonGedrueckt() const override { return u"Stopp-Button gedrückt"_s; }
   QString testAnmeldung() const override { return u"Test Anmeldung"_s; }
+  QString testnachrichtenSenden() const override { return u"Testnachrichten senden"_s; }
   QString unbekannt() const override { return u"Unbekannt"_s; }
+  QString userAnlegen() const override { return u"User Anlegen"_s; }
+  QString userLoeschen() const override { return u"User Löschen"_s; }
   QString vollIn() const override { return u"Voll in"_s; }
   QString vordergrundButton() const override { return u"Vordergrund-Button gedrückt"_s; }
   QString wiederholung() const override { return u"Wiederholung:"_s; }
@@ -185,6 +208,8 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString seitLetzterLadungVom() const override { return u"Seit letzter Ladung vom"_s; }
   QString statistik() const override { return u"Statistik"_s; }
   QString unterbrechung() const override { return u"Unterbrechung"_s; }
+  QString zweithandyHinzufuegen() const override { return u"Zweithandy hinzufügen"_s; }
+  QString zweithandyKoppeln() const override { return u"Zweithandy koppeln"_s; }
   QString verbrauchInKw() const override { return u"Verbrauch in KW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
@@ -221,17 +246,37 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString abbruch() const override { return u"Cancel"_s; }
   QString abfragezyklusInMinuten() const override { return u"Polling interval in minutes"_s; }
   QString abschaltung100PDurchApp() const override { return u"100% Shutdown by App"_s; }
+  QString adressName() const override { return u"Address"_s; }
   QString akkufuellstand() const override { return u"Battery level"_s; }
+  QString akkuLadegrenzeErreicht() const override { return u"Battery charge limit reached"_s; }
   QString allesOk() const override { return u"Everything OK"_s; }
   QString an() const override { return u"on"_s; }
   QString angeschlossen() const override { return u"Connected"_s; }
   QString anmeldeProbleme() const override { return u"Login Issues"_s; }
   QString anzahlDerLogeintraege() const override { return u"Number of log entries"_s; }
+  QString apiKeyFuerExterneSteuerung() const override { return u"API key for external control"_s; }
+  QString apiKeyKopieren() const override { return u"Copy API key"_s; }
+  QString apiKeyWurdeKopiert() const override { return u"API key copied"_s; }
   QString aus() const override { return u"off"_s; }
   QString autoHinzufuegen() const override { return u"Add car"_s; }
   QString autoLoeschen() const override { return u"Delete car"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Confirm deleting the car"_s; }
+  QString beiBewegung() const override { return u"On movement"_s; }
+  QString beiSendeKlimastart() const override { return u"On sending climate start"_s; }
+  QString beiSendeKlimastartError() const override { return u"On climate start error"_s; }
+  QString beiSendeLadenStart() const override { return u"On sending charge start"_s; }
+  QString benachrichtigungen() const override { return u"Notifications"_s; }
+  QString datenbankUserAngelegt() const override { return u"Database user created"_s; }
+  QString klimaLaeuft() const override { return u"Climate running"_s; }
+  QString ladenStartKommtNoch() const override { return u"Charge start (coming soon)"_s; }
+  QString neuerApiKey() const override { return u"New API key"_s; }
+  QString passwortAendern() const override { return u"Change password"_s; }
+  QString proxyIstAktiv() const override { return u"Proxy is active"_s; }
+  QString proxyIstAus() const override { return u"Proxy is off"_s; }
+  QString resetFcmToken() const override { return u"Reset FCM token"_s; }
   QString routeZumAuto() const override { return u"Route to the car"_s; }
+  QString serverAngaben() const override { return u"Server details"_s; }
+  QString serverLogLoeschen() const override { return u"Delete server log"_s; }
   QString standortWirdAbgerufen() const override { return u"Getting the location..."_s; }
   QString autoLoeschenFrage(const QString& autoName) const override {
     return u"Are you sure you want to delete the car '"_s + autoName + u"'?"_s;
@@ -327,7 +372,10 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString stop() const override { return u"Stop"_s; }
   QString stopButtonGedrueckt() const override { return u"Stop Button Pressed"_s; }
   QString testAnmeldung() const override { return u"Test login"_s; }
+  QString testnachrichtenSenden() const override { return u"Send test messages"_s; }
   QString unbekannt() const override { return u"Unknown"_s; }
+  QString userAnlegen() const override { return u"Create user"_s; }
+  QString userLoeschen() const override { return u"Delete user"_s; }
   QString vollIn() const override { return u"Full in"_s; }
   QString vordergrundButton() const override { return u"Foreground button pressed"_s; }
   QString wiederholung() const override { return u"Repeat:"_s; }
@@ -372,6 +420,8 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString seitLetzterLadungVom() const override { return u"Since the last charge on"_s; }
   QString statistik() const override { return u"Statistics"_s; }
   QString unterbrechung() const override { return u"Pause"_s; }
+  QString zweithandyHinzufuegen() const override { return u"Add second phone"_s; }
+  QString zweithandyKoppeln() const override { return u"Pair second phone"_s; }
   QString verbrauchInKw() const override { return u"Consumption in kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
@@ -406,17 +456,41 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString abbruch() const override { return u"Cancelar"_s; }
   QString abfragezyklusInMinuten() const override { return u"Intervalo de consulta en minutos"_s; }
   QString abschaltung100PDurchApp() const override { return u"Corte al 100 % por la app"_s; }
+  QString adressName() const override { return u"Dirección"_s; }
   QString akkufuellstand() const override { return u"Nivel de batería"_s; }
+  QString akkuLadegrenzeErreicht() const override { return u"Límite de carga alcanzado"_s; }
   QString allesOk() const override { return u"Todo correcto"_s; }
   QString an() const override { return u"encendido"_s; }
   QString angeschlossen() const override { return u"Conectado"_s; }
   QString anmeldeProbleme() const override { return u"Problemas de inicio de sesión"_s; }
   QString anzahlDerLogeintraege() const override { return u"Número de entradas del registro"_s; }
+  QString apiKeyFuerExterneSteuerung() const override {
+    return u"Clave API para control externo"_s;
+  }
+  QString apiKeyKopieren() const override { return u"Copiar clave API"_s; }
+  QString apiKeyWurdeKopiert() const override { return u"Clave API copiada"_s; }
   QString aus() const override { return u"apagado"_s; }
   QString autoHinzufuegen() const override { return u"Añadir coche"_s; }
   QString autoLoeschen() const override { return u"Borrar coche"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Confirmar borrado del coche"_s; }
+  QString beiBewegung() const override { return u"Al moverse"_s; }
+  QString beiSendeKlimastart() const override { return u"Al enviar el arranque del clima"_s; }
+  QString beiSendeKlimastartError() const override {
+    return u"Error al enviar el arranque del clima"_s;
+  }
+  QString beiSendeLadenStart() const override { return u"Al enviar el inicio de carga"_s; }
+  QString benachrichtigungen() const override { return u"Notificaciones"_s; }
+  QString datenbankUserAngelegt() const override { return u"Usuario de la base de datos creado"_s; }
+  QString klimaLaeuft() const override { return u"Climatización en marcha"_s; }
+  QString ladenStartKommtNoch() const override { return u"Inicio de carga (próximamente)"_s; }
+  QString neuerApiKey() const override { return u"Nueva clave API"_s; }
+  QString passwortAendern() const override { return u"Cambiar contraseña"_s; }
+  QString proxyIstAktiv() const override { return u"Proxy activo"_s; }
+  QString proxyIstAus() const override { return u"Proxy desactivado"_s; }
+  QString resetFcmToken() const override { return u"Restablecer token FCM"_s; }
   QString routeZumAuto() const override { return u"Ruta hasta el coche"_s; }
+  QString serverAngaben() const override { return u"Datos del servidor"_s; }
+  QString serverLogLoeschen() const override { return u"Borrar registro del servidor"_s; }
   QString standortWirdAbgerufen() const override { return u"Obteniendo la ubicación..."_s; }
   QString autoLoeschenFrage(const QString& autoName) const override {
     return u"¿Seguro que quiere borrar el coche '"_s + autoName + u"'?"_s;
@@ -516,7 +590,10 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString stop() const override { return u"Detener"_s; }
   QString stopButtonGedrueckt() const override { return u"Botón Detener pulsado"_s; }
   QString testAnmeldung() const override { return u"Probar inicio de sesión"_s; }
+  QString testnachrichtenSenden() const override { return u"Enviar mensajes de prueba"_s; }
   QString unbekannt() const override { return u"Desconocido"_s; }
+  QString userAnlegen() const override { return u"Crear usuario"_s; }
+  QString userLoeschen() const override { return u"Borrar usuario"_s; }
   QString vollIn() const override { return u"Lleno en"_s; }
   QString vordergrundButton() const override { return u"Botón de primer plano pulsado"_s; }
   QString wiederholung() const override { return u"Repetición:"_s; }
@@ -561,6 +638,8 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString seitLetzterLadungVom() const override { return u"Desde la última carga del"_s; }
   QString statistik() const override { return u"Estadísticas"_s; }
   QString unterbrechung() const override { return u"Pausa"_s; }
+  QString zweithandyHinzufuegen() const override { return u"Añadir segundo móvil"_s; }
+  QString zweithandyKoppeln() const override { return u"Vincular segundo móvil"_s; }
   QString verbrauchInKw() const override { return u"Consumo en kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
@@ -599,19 +678,45 @@ class AppLocalizationsFr final : public AppLocalizations {
     return u"Intervalle d'interrogation en minutes"_s;
   }
   QString abschaltung100PDurchApp() const override { return u"Arrêt à 100 % par l'app"_s; }
+  QString adressName() const override { return u"Adresse"_s; }
   QString akkufuellstand() const override { return u"Niveau de batterie"_s; }
+  QString akkuLadegrenzeErreicht() const override { return u"Limite de charge atteinte"_s; }
   QString allesOk() const override { return u"Tout est en ordre"_s; }
   QString an() const override { return u"allumé"_s; }
   QString angeschlossen() const override { return u"Branché"_s; }
   QString anmeldeProbleme() const override { return u"Problèmes de connexion"_s; }
   QString anzahlDerLogeintraege() const override { return u"Nombre d'entrées du journal"_s; }
+  QString apiKeyFuerExterneSteuerung() const override {
+    return u"Clé API pour le pilotage externe"_s;
+  }
+  QString apiKeyKopieren() const override { return u"Copier la clé API"_s; }
+  QString apiKeyWurdeKopiert() const override { return u"Clé API copiée"_s; }
   QString aus() const override { return u"éteint"_s; }
   QString autoHinzufuegen() const override { return u"Ajouter une voiture"_s; }
   QString autoLoeschen() const override { return u"Supprimer la voiture"_s; }
   QString autoLoeschenBestaetigen() const override {
     return u"Confirmer la suppression de la voiture"_s;
   }
+  QString beiBewegung() const override { return u"En cas de mouvement"_s; }
+  QString beiSendeKlimastart() const override {
+    return u"À l'envoi du démarrage de la climatisation"_s;
+  }
+  QString beiSendeKlimastartError() const override {
+    return u"Erreur d'envoi du démarrage de la climatisation"_s;
+  }
+  QString beiSendeLadenStart() const override { return u"À l'envoi du début de charge"_s; }
+  QString benachrichtigungen() const override { return u"Notifications"_s; }
+  QString datenbankUserAngelegt() const override { return u"Utilisateur de la base créé"_s; }
+  QString klimaLaeuft() const override { return u"Climatisation en marche"_s; }
+  QString ladenStartKommtNoch() const override { return u"Début de charge (bientôt)"_s; }
+  QString neuerApiKey() const override { return u"Nouvelle clé API"_s; }
+  QString passwortAendern() const override { return u"Changer le mot de passe"_s; }
+  QString proxyIstAktiv() const override { return u"Proxy actif"_s; }
+  QString proxyIstAus() const override { return u"Proxy désactivé"_s; }
+  QString resetFcmToken() const override { return u"Réinitialiser le jeton FCM"_s; }
   QString routeZumAuto() const override { return u"Itinéraire vers la voiture"_s; }
+  QString serverAngaben() const override { return u"Données du serveur"_s; }
+  QString serverLogLoeschen() const override { return u"Effacer le journal du serveur"_s; }
   QString standortWirdAbgerufen() const override { return u"Localisation en cours..."_s; }
   QString autoLoeschenFrage(const QString& autoName) const override {
     return u"Voulez-vous vraiment supprimer la voiture « "_s + autoName + u" » ?"_s;
@@ -717,7 +822,10 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString stop() const override { return u"Arrêter"_s; }
   QString stopButtonGedrueckt() const override { return u"Bouton Arrêter appuyé"_s; }
   QString testAnmeldung() const override { return u"Tester la connexion"_s; }
+  QString testnachrichtenSenden() const override { return u"Envoyer des messages de test"_s; }
   QString unbekannt() const override { return u"Inconnu"_s; }
+  QString userAnlegen() const override { return u"Créer l'utilisateur"_s; }
+  QString userLoeschen() const override { return u"Supprimer l'utilisateur"_s; }
   QString vollIn() const override { return u"Pleine dans"_s; }
   QString vordergrundButton() const override { return u"Bouton de premier plan appuyé"_s; }
   QString wiederholung() const override { return u"Répétition :"_s; }
@@ -762,6 +870,8 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString seitLetzterLadungVom() const override { return u"Depuis la dernière charge du"_s; }
   QString statistik() const override { return u"Statistiques"_s; }
   QString unterbrechung() const override { return u"Interruption"_s; }
+  QString zweithandyHinzufuegen() const override { return u"Ajouter un second téléphone"_s; }
+  QString zweithandyKoppeln() const override { return u"Associer le second téléphone"_s; }
   QString verbrauchInKw() const override { return u"Consommation en kW :"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
@@ -800,17 +910,41 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString abschaltung100PDurchApp() const override {
     return u"Wyłączenie przy 100% przez aplikację"_s;
   }
+  QString adressName() const override { return u"Adres"_s; }
   QString akkufuellstand() const override { return u"Poziom naładowania akumulatora"_s; }
+  QString akkuLadegrenzeErreicht() const override { return u"Osiągnięto limit ładowania"_s; }
   QString allesOk() const override { return u"Wszystko w porządku"_s; }
   QString an() const override { return u"włączony"_s; }
   QString angeschlossen() const override { return u"Podłączony"_s; }
   QString anmeldeProbleme() const override { return u"Problemy z logowaniem"_s; }
   QString anzahlDerLogeintraege() const override { return u"Liczba wpisów w dzienniku"_s; }
+  QString apiKeyFuerExterneSteuerung() const override {
+    return u"Klucz API do sterowania zewnętrznego"_s;
+  }
+  QString apiKeyKopieren() const override { return u"Kopiuj klucz API"_s; }
+  QString apiKeyWurdeKopiert() const override { return u"Klucz API skopiowany"_s; }
   QString aus() const override { return u"wyłączony"_s; }
   QString autoHinzufuegen() const override { return u"Dodaj samochód"_s; }
   QString autoLoeschen() const override { return u"Usuń samochód"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Potwierdź usunięcie samochodu"_s; }
+  QString beiBewegung() const override { return u"Przy ruchu"_s; }
+  QString beiSendeKlimastart() const override { return u"Przy wysłaniu startu klimatyzacji"_s; }
+  QString beiSendeKlimastartError() const override {
+    return u"Błąd wysłania startu klimatyzacji"_s;
+  }
+  QString beiSendeLadenStart() const override { return u"Przy wysłaniu startu ładowania"_s; }
+  QString benachrichtigungen() const override { return u"Powiadomienia"_s; }
+  QString datenbankUserAngelegt() const override { return u"Użytkownik bazy danych utworzony"_s; }
+  QString klimaLaeuft() const override { return u"Klimatyzacja działa"_s; }
+  QString ladenStartKommtNoch() const override { return u"Start ładowania (wkrótce)"_s; }
+  QString neuerApiKey() const override { return u"Nowy klucz API"_s; }
+  QString passwortAendern() const override { return u"Zmień hasło"_s; }
+  QString proxyIstAktiv() const override { return u"Proxy aktywny"_s; }
+  QString proxyIstAus() const override { return u"Proxy wyłączony"_s; }
+  QString resetFcmToken() const override { return u"Resetuj token FCM"_s; }
   QString routeZumAuto() const override { return u"Trasa do samochodu"_s; }
+  QString serverAngaben() const override { return u"Dane serwera"_s; }
+  QString serverLogLoeschen() const override { return u"Usuń dziennik serwera"_s; }
   QString standortWirdAbgerufen() const override { return u"Pobieranie lokalizacji..."_s; }
   QString autoLoeschenFrage(const QString& autoName) const override {
     return u"Czy na pewno chcesz usunąć samochód „"_s + autoName + u"”?"_s;
@@ -908,7 +1042,10 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString stop() const override { return u"Zatrzymaj"_s; }
   QString stopButtonGedrueckt() const override { return u"Naciśnięto przycisk Zatrzymaj"_s; }
   QString testAnmeldung() const override { return u"Testuj logowanie"_s; }
+  QString testnachrichtenSenden() const override { return u"Wyślij wiadomości testowe"_s; }
   QString unbekannt() const override { return u"Nieznany"_s; }
+  QString userAnlegen() const override { return u"Utwórz użytkownika"_s; }
+  QString userLoeschen() const override { return u"Usuń użytkownika"_s; }
   QString vollIn() const override { return u"Pełny za"_s; }
   QString vordergrundButton() const override { return u"Naciśnięto przycisk pierwszego planu"_s; }
   QString wiederholung() const override { return u"Powtarzanie:"_s; }
@@ -953,6 +1090,8 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString seitLetzterLadungVom() const override { return u"Od ostatniego ładowania z dnia"_s; }
   QString statistik() const override { return u"Statystyki"_s; }
   QString unterbrechung() const override { return u"Przerwa"_s; }
+  QString zweithandyHinzufuegen() const override { return u"Dodaj drugi telefon"_s; }
+  QString zweithandyKoppeln() const override { return u"Sparuj drugi telefon"_s; }
   QString verbrauchInKw() const override { return u"Zużycie w kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
@@ -992,17 +1131,41 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString abschaltung100PDurchApp() const override {
     return u"Oprire la 100% de către aplicație"_s;
   }
+  QString adressName() const override { return u"Adresă"_s; }
   QString akkufuellstand() const override { return u"Nivelul bateriei"_s; }
+  QString akkuLadegrenzeErreicht() const override { return u"Limita de încărcare atinsă"_s; }
   QString allesOk() const override { return u"Totul este în regulă"_s; }
   QString an() const override { return u"pornit"_s; }
   QString angeschlossen() const override { return u"Conectat"_s; }
   QString anmeldeProbleme() const override { return u"Probleme la autentificare"_s; }
   QString anzahlDerLogeintraege() const override { return u"Numărul de intrări din jurnal"_s; }
+  QString apiKeyFuerExterneSteuerung() const override {
+    return u"Cheie API pentru control extern"_s;
+  }
+  QString apiKeyKopieren() const override { return u"Copiază cheia API"_s; }
+  QString apiKeyWurdeKopiert() const override { return u"Cheia API a fost copiată"_s; }
   QString aus() const override { return u"oprit"_s; }
   QString autoHinzufuegen() const override { return u"Adaugă mașină"_s; }
   QString autoLoeschen() const override { return u"Șterge mașina"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Confirmă ștergerea mașinii"_s; }
+  QString beiBewegung() const override { return u"La deplasare"_s; }
+  QString beiSendeKlimastart() const override { return u"La trimiterea pornirii climatizării"_s; }
+  QString beiSendeKlimastartError() const override {
+    return u"Eroare la trimiterea pornirii climatizării"_s;
+  }
+  QString beiSendeLadenStart() const override { return u"La trimiterea pornirii încărcării"_s; }
+  QString benachrichtigungen() const override { return u"Notificări"_s; }
+  QString datenbankUserAngelegt() const override { return u"Utilizator bază de date creat"_s; }
+  QString klimaLaeuft() const override { return u"Climatizarea pornită"_s; }
+  QString ladenStartKommtNoch() const override { return u"Pornire încărcare (în curând)"_s; }
+  QString neuerApiKey() const override { return u"Cheie API nouă"_s; }
+  QString passwortAendern() const override { return u"Schimbă parola"_s; }
+  QString proxyIstAktiv() const override { return u"Proxy activ"_s; }
+  QString proxyIstAus() const override { return u"Proxy oprit"_s; }
+  QString resetFcmToken() const override { return u"Resetează tokenul FCM"_s; }
   QString routeZumAuto() const override { return u"Traseu până la mașină"_s; }
+  QString serverAngaben() const override { return u"Date server"_s; }
+  QString serverLogLoeschen() const override { return u"Șterge jurnalul serverului"_s; }
   QString standortWirdAbgerufen() const override { return u"Se obține locația..."_s; }
   QString autoLoeschenFrage(const QString& autoName) const override {
     return u"Sigur doriți să ștergeți mașina „"_s + autoName + u"”?"_s;
@@ -1110,7 +1273,10 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString stop() const override { return u"Oprește"_s; }
   QString stopButtonGedrueckt() const override { return u"Butonul Oprește a fost apăsat"_s; }
   QString testAnmeldung() const override { return u"Testează autentificarea"_s; }
+  QString testnachrichtenSenden() const override { return u"Trimite mesaje de test"_s; }
   QString unbekannt() const override { return u"Necunoscut"_s; }
+  QString userAnlegen() const override { return u"Creează utilizator"_s; }
+  QString userLoeschen() const override { return u"Șterge utilizatorul"_s; }
   QString vollIn() const override { return u"Plin în"_s; }
   QString vordergrundButton() const override { return u"Butonul de prim-plan a fost apăsat"_s; }
   QString wiederholung() const override { return u"Repetare:"_s; }
@@ -1155,6 +1321,8 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString seitLetzterLadungVom() const override { return u"De la ultima încărcare din"_s; }
   QString statistik() const override { return u"Statistici"_s; }
   QString unterbrechung() const override { return u"Pauză"_s; }
+  QString zweithandyHinzufuegen() const override { return u"Adaugă al doilea telefon"_s; }
+  QString zweithandyKoppeln() const override { return u"Asociază al doilea telefon"_s; }
   QString verbrauchInKw() const override { return u"Consum în kW:"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {

@@ -297,10 +297,25 @@ TEST(L10nTexts, TranslationsAreNotTheEnglishTexts) {
   // Texts that are rightly the same as in English: the unit, international words, and words
   // spelt alike.
   const std::set<std::string> alike{
-      "es.km",          "fr.km",          "pl.km",          "ro.km",         "es.fehler",
-      "es.nein",        "fr.cappuccino",  "pl.cappuccino",  "ro.cappuccino", "fr.ok",
-      "pl.ok",          "ro.ok",          "pl.programm",    "ro.programm",   "es.kwhPro100km",
-      "fr.kwhPro100km", "pl.kwhPro100km", "ro.kwhPro100km",
+      "es.km",
+      "fr.km",
+      "pl.km",
+      "ro.km",
+      "es.fehler",
+      "es.nein",
+      "fr.cappuccino",
+      "pl.cappuccino",
+      "ro.cappuccino",
+      "fr.ok",
+      "pl.ok",
+      "ro.ok",
+      "pl.programm",
+      "ro.programm",
+      "es.kwhPro100km",
+      "fr.kwhPro100km",
+      "pl.kwhPro100km",
+      "ro.kwhPro100km",
+      "fr.benachrichtigungen",
   };
   const auto english = lookupAppLocalizations(u"en"_s);
   for (const QString& code : {u"es"_s, u"fr"_s, u"pl"_s, u"ro"_s}) {

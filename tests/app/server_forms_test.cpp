@@ -173,6 +173,18 @@ TEST_F(ServerFormsTest, AFreshInstallationOffersToCreateTheAccount) {
   EXPECT_FALSE(form->userCreated()) << "so the row Zweithandy hinzufügen is shown";
 }
 
+TEST_F(ServerFormsTest, BothFormsSpeakTheOwnersLanguage) {
+  const auto english = lookupAppLocalizations(QStringLiteral("en"));
+  FormServerConfig server(globals(), &dir.core().repository(), *english);
+  EXPECT_EQ(server.titleText(), "Proxy is off");
+  EXPECT_EQ(server.mainButtonText(), "Create user");
+  EXPECT_EQ(server.labels().value("apiKeyKopiert").toString(), "API key copied");
+  FormBenachrichtigung notifications(globals().lokaleDaten, &dir.core().repository(), *english);
+  EXPECT_EQ(notifications.titleText(), "Notifications");
+  EXPECT_EQ(notifications.labels().size(), 7);
+  EXPECT_EQ(notifications.labels().front(), "Battery charge limit reached");
+}
+
 // Create, test, proxy on: the account exists on the server, the record says so, the test runs
 // under the busy overlay, and the car is uploaded when it is switched to the proxy.
 TEST_F(ServerFormsTest, CreateTestAndSwitchTheCarToTheProxy) {
