@@ -29,4 +29,19 @@ class LadescreenService : public QObject {
   int depth_ = 0;
 };
 
+// The busy overlay, shown while an object of this class lives (also when the work in between
+// throws).
+class OverlayShown {
+ public:
+  explicit OverlayShown(LadescreenService& overlay) : overlay_(overlay) {
+    overlay_.startLadescreen();
+  }
+  ~OverlayShown() { overlay_.stopLadescreen(); }
+  OverlayShown(const OverlayShown&) = delete;
+  OverlayShown& operator=(const OverlayShown&) = delete;
+
+ private:
+  LadescreenService& overlay_;
+};
+
 }  // namespace voltaro

@@ -37,20 +37,6 @@ struct ScopeExit {
   ~ScopeExit() { run(); }
 };
 
-// The busy overlay, shown while this object lives (also when a fetch throws).
-class OverlayShown {
- public:
-  explicit OverlayShown(LadescreenService& overlay) : overlay_(overlay) {
-    overlay_.startLadescreen();
-  }
-  ~OverlayShown() { overlay_.stopLadescreen(); }
-  OverlayShown(const OverlayShown&) = delete;
-  OverlayShown& operator=(const OverlayShown&) = delete;
-
- private:
-  LadescreenService& overlay_;
-};
-
 }  // namespace
 
 MyHomePage::MyHomePage(AppShell& shell, QObject* parent)

@@ -12,6 +12,8 @@ for theme in light dark; do
 done
 
 screens=(FormLadeprogramm FormKlimaanlage FormUnterbrechung)
+# The settings forms and info screens.
+screens+=(FormConfig FormDaciaAnmeldedaten FormInfos FahrtTabelle FormHilfe FormPayPal)
 mkdir -p docs/screens
 for screen in "${screens[@]}"; do
   ./scripts/demo.sh --route "/$screen" --screenshot "docs/screens/$screen.png" >/dev/null

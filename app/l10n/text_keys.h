@@ -132,4 +132,10 @@ VOLTARO_TEXT(zeilen)
 VOLTARO_TEXT(zeitDatenabrufNachBefehlInSekunden)
 VOLTARO_TEXT(zeitRefreshScreenInSekunden)
 
+// Leaving a form whose input does not pass its checks: drop the changes, or stay.
+VOLTARO_TEXT(aenderungenVerwerfen)
+VOLTARO_TEXT(eingabenNichtGueltig)
+VOLTARO_TEXT(verwerfen)
+VOLTARO_TEXT(weiterBearbeiten)
+
 #undef VOLTARO_TEXT

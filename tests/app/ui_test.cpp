@@ -250,7 +250,7 @@ TEST_F(UiTest, AddingACarOpensItsLoginScreenAndDeletingAsksFirst) {
   openWindow();
   chooseInDropdown("Auto Hinzufügen");
   ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
-  EXPECT_EQ(text("screenTitle"), ui->shell().texts().daciaAnmeldedaten().toStdString());
+  EXPECT_EQ(text("screenTitle"), "Dacia-Anmeldedaten");
   EXPECT_EQ(globals().autoProfiles.size(), 3u);
   const auto added = globals().anzeigeAutoProfile;
   pressBack();
@@ -316,13 +316,13 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
   const AppLocalizations& de = ui->shell().texts();
   const QStringList titles = {"Konfiguration",
                               "Konfiguration-Server",
-                              de.daciaAnmeldedaten(),
-                              de.log(),
+                              "Dacia-Anmeldedaten",
+                              "Log der Verbindungen",
                               "Benachrichtigung",
-                              de.cappuccino(),
+                              de.cappuccinoUnterstuetzung(),
                               "Statistik",
                               "Serverabfrage-Unterbrechung",
-                              "Hilfe"};
+                              "Voltaro"};
   for (int i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i].toStdString());
     QObject* entry = named("menuEntry." + values[i]);
