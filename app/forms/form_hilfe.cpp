@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QVariantMap>
+#include <exception>
 
 #include "app/app_shell.h"
 #include "app/desktop_actions.h"
@@ -90,7 +91,12 @@ QCoro::Task<> FormHilfe::deleteLocalDataTask() {
       u"Sind Sie sicher, dass Sie ALLE lokalen App-Profile und Daten löschen möchten?"_s,
       u"Abbrechen"_s, u"Löschen & Beenden"_s);
   if (!yes) co_return;
-  co_await shell.core().repository().deleteLocalDatabase();
+  // The program ends in any case: a store that could not be removed is only traced.
+  try {
+    co_await shell.core().repository().deleteLocalDatabase();
+  } catch (const std::exception& e) {
+    qCWarning(lcUi) << "local data not deleted:" << e.what();
+  }
   if (self) emit self->closeAll();
   desktopActions().exit(0);
 }
