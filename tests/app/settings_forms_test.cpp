@@ -505,9 +505,9 @@ TEST_F(LongLogTest, FiveThousandLinesAreMadeAsTheyScrollIntoView) {
   opening.start();
   openScreen("/FormInfos");
   auto* list = item("logLines");
-  ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 5000; }));
-  std::cout << "[ measure  ] 5000 log lines: screen open after " << opening.elapsed() << " ms"
-            << std::endl;
+  ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == lines; }));
+  std::cout << "[ measure  ] " << lines << " log lines: screen open after " << opening.elapsed()
+            << " ms" << std::endl;
   auto* content = list->property("contentItem").value<QQuickItem*>();
   EXPECT_LT(content->childItems().size(), 200);
   QMetaObject::invokeMethod(list, "positionViewAtEnd");
