@@ -82,7 +82,8 @@ ScreenPage {
                         text: page.form.manualUrl
                         readOnly: true
                         selectByMouse: true
-                        color: "#1e63d6"
+                        // A link's blue, lighter on the dark theme's surface.
+                        color: Material.theme === Material.Dark ? "#8ab4f8" : "#1e63d6"
                         font.underline: true
                         font.pointSize: 20
                         wrapMode: TextEdit.WrapAnywhere
