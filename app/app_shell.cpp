@@ -27,6 +27,14 @@ QString shownCarLanguage() {
 // nothing else.
 QString screenFile(const QString& route) {
   static const QHash<QString, QString> built{
+      // The settings forms and info screens.
+      {u"/FormConfig"_s, u"FormConfig.qml"_s},
+      {u"/FormDaciaAnmeldedaten"_s, u"FormDaciaAnmeldedaten.qml"_s},
+      {u"/FormInfos"_s, u"FormInfos.qml"_s},
+      {u"/FahrtTabelle"_s, u"FormFahrtTabelle.qml"_s},
+      {u"/FormHilfe"_s, u"FormHilfe.qml"_s},
+      {u"/FormPayPal"_s, u"FormPayPal.qml"_s},
+      // The program screens.
       {u"/FormLadeprogramm"_s, u"FormLadeprogramm.qml"_s},
       {u"/FormKlimaanlage"_s, u"FormKlimaanlage.qml"_s},
       {u"/FormUnterbrechung"_s, u"FormUnterbrechung.qml"_s},
@@ -72,12 +80,12 @@ QString AppShell::routeTitle(const QString& route) const {
   if (route == "/FormLadeprogramm") return t.ladekonfiguration();
   if (route == "/FormKlimaanlage") return t.klimaanlageProgrammieren();
   if (route == "/FormServerConfig") return t.konfigurationProxyserver();
-  if (route == "/FormDaciaAnmeldedaten") return t.daciaAnmeldedaten();
-  if (route == "/FormInfos") return t.log();
-  if (route == "/FormPayPal") return t.cappuccino();
+  if (route == "/FormDaciaAnmeldedaten") return u"Dacia-Anmeldedaten"_s;
+  if (route == "/FormInfos") return u"Log der Verbindungen"_s;
+  if (route == "/FormPayPal") return t.cappuccinoUnterstuetzung();
   if (route == "/FormBenachrichtigung") return t.benachrichtigung();
   if (route == "/FahrtTabelle") return t.statistik();
-  if (route == "/FormHilfe") return t.hilfe();
+  if (route == "/FormHilfe") return u"Voltaro"_s;
   if (route == "/FormUnterbrechung") return t.serverabfrageUnterbrechung();
   return {};
 }

@@ -29,7 +29,8 @@ class LadescreenService : public QObject {
   int depth_ = 0;
 };
 
-// The busy overlay, shown while this object lives (also when the operation throws).
+// The busy overlay, shown while an object of this class lives (also when the work in between
+// throws).
 class OverlayShown {
  public:
   explicit OverlayShown(LadescreenService& overlay) : overlay_(overlay) {

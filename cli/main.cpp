@@ -240,8 +240,9 @@ int login(Core& core, const Options& o, std::shared_ptr<AutoProfile> car) {
   const std::string result = blockOn(form.signInTest());
   std::cout << (result == "ok" ? "Alles ok" : result) << std::endl;
   progress("Saving the sign-in data under " + form.copy.vin + " ...");
-  if (!blockOn(form.leave(core.repository()))) {
-    throw std::runtime_error("the sign-in data were not saved");
+  const Result saved = blockOn(form.leave(core.repository()));
+  if (!saved.success) {
+    throw std::runtime_error("the sign-in data were not saved: " + saved.error.value_or(""));
   }
   return result == "ok" ? 0 : 1;
 }

@@ -14,6 +14,8 @@ done
 screens=(FormLadeprogramm FormKlimaanlage FormUnterbrechung)
 # The server and notification forms.
 screens+=(FormServerConfig FormBenachrichtigung)
+# The settings forms and info screens.
+screens+=(FormConfig FormDaciaAnmeldedaten FormInfos FahrtTabelle FormHilfe FormPayPal)
 mkdir -p docs/screens
 for screen in "${screens[@]}"; do
   ./scripts/demo.sh --route "/$screen" --screenshot "docs/screens/$screen.png" >/dev/null

@@ -211,6 +211,13 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString zweithandyHinzufuegen() const override { return u"Zweithandy hinzufügen"_s; }
   QString zweithandyKoppeln() const override { return u"Zweithandy koppeln"_s; }
   QString verbrauchInKw() const override { return u"Verbrauch in KW:"_s; }
+  // Leaving a form whose input does not pass its checks.
+  QString aenderungenVerwerfen() const override { return u"Änderungen verwerfen?"_s; }
+  QString eingabenNichtGueltig() const override {
+    return u"Nicht alle Eingaben sind gültig, so können die Änderungen nicht gespeichert werden."_s;
+  }
+  QString verwerfen() const override { return u"Verwerfen"_s; }
+  QString weiterBearbeiten() const override { return u"Weiter bearbeiten"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Akkuwert geschätzt. Klimastart: "_s + klimastart;
@@ -423,6 +430,13 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString zweithandyHinzufuegen() const override { return u"Add second phone"_s; }
   QString zweithandyKoppeln() const override { return u"Pair second phone"_s; }
   QString verbrauchInKw() const override { return u"Consumption in kW:"_s; }
+  // Leaving a form whose input does not pass its checks.
+  QString aenderungenVerwerfen() const override { return u"Discard changes?"_s; }
+  QString eingabenNichtGueltig() const override {
+    return u"Not all entries are valid, so the changes cannot be saved."_s;
+  }
+  QString verwerfen() const override { return u"Discard"_s; }
+  QString weiterBearbeiten() const override { return u"Keep editing"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Battery value estimated. Climate start: "_s + klimastart;
@@ -641,6 +655,13 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString zweithandyHinzufuegen() const override { return u"Añadir segundo móvil"_s; }
   QString zweithandyKoppeln() const override { return u"Vincular segundo móvil"_s; }
   QString verbrauchInKw() const override { return u"Consumo en kW:"_s; }
+  // Leaving a form whose input does not pass its checks.
+  QString aenderungenVerwerfen() const override { return u"¿Descartar los cambios?"_s; }
+  QString eingabenNichtGueltig() const override {
+    return u"No todas las entradas son válidas, así que los cambios no se pueden guardar."_s;
+  }
+  QString verwerfen() const override { return u"Descartar"_s; }
+  QString weiterBearbeiten() const override { return u"Seguir editando"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valor de batería estimado. Inicio de climatización: "_s + klimastart;
@@ -873,6 +894,13 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString zweithandyHinzufuegen() const override { return u"Ajouter un second téléphone"_s; }
   QString zweithandyKoppeln() const override { return u"Associer le second téléphone"_s; }
   QString verbrauchInKw() const override { return u"Consommation en kW :"_s; }
+  // Leaving a form whose input does not pass its checks.
+  QString aenderungenVerwerfen() const override { return u"Abandonner les modifications ?"_s; }
+  QString eingabenNichtGueltig() const override {
+    return u"Certaines saisies ne sont pas valides, les modifications ne peuvent donc pas être enregistrées."_s;
+  }
+  QString verwerfen() const override { return u"Abandonner"_s; }
+  QString weiterBearbeiten() const override { return u"Continuer la saisie"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valeur de batterie estimée. Démarrage de la climatisation : "_s + klimastart;
@@ -1093,6 +1121,13 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString zweithandyHinzufuegen() const override { return u"Dodaj drugi telefon"_s; }
   QString zweithandyKoppeln() const override { return u"Sparuj drugi telefon"_s; }
   QString verbrauchInKw() const override { return u"Zużycie w kW:"_s; }
+  // Leaving a form whose input does not pass its checks.
+  QString aenderungenVerwerfen() const override { return u"Odrzucić zmiany?"_s; }
+  QString eingabenNichtGueltig() const override {
+    return u"Nie wszystkie wpisy są poprawne, więc zmian nie można zapisać."_s;
+  }
+  QString verwerfen() const override { return u"Odrzuć"_s; }
+  QString weiterBearbeiten() const override { return u"Edytuj dalej"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Szacowany poziom akumulatora. Start klimatyzacji: "_s + klimastart;
@@ -1324,6 +1359,13 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString zweithandyHinzufuegen() const override { return u"Adaugă al doilea telefon"_s; }
   QString zweithandyKoppeln() const override { return u"Asociază al doilea telefon"_s; }
   QString verbrauchInKw() const override { return u"Consum în kW:"_s; }
+  // Leaving a form whose input does not pass its checks.
+  QString aenderungenVerwerfen() const override { return u"Renunțați la modificări?"_s; }
+  QString eingabenNichtGueltig() const override {
+    return u"Nu toate datele introduse sunt valide, deci modificările nu pot fi salvate."_s;
+  }
+  QString verwerfen() const override { return u"Renunță"_s; }
+  QString weiterBearbeiten() const override { return u"Continuă editarea"_s; }
 
   QString akkuwertGeschaetzt(const QString& klimastart) const override {
     return u"Valoarea bateriei este estimată. Pornire climatizare: "_s + klimastart;

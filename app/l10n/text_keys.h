@@ -162,4 +162,10 @@ VOLTARO_TEXT(zeitRefreshScreenInSekunden)
 VOLTARO_TEXT(zweithandyHinzufuegen)
 VOLTARO_TEXT(zweithandyKoppeln)
 
+// Leaving a form whose input does not pass its checks: drop the changes, or stay.
+VOLTARO_TEXT(aenderungenVerwerfen)
+VOLTARO_TEXT(eingabenNichtGueltig)
+VOLTARO_TEXT(verwerfen)
+VOLTARO_TEXT(weiterBearbeiten)
+
 #undef VOLTARO_TEXT

@@ -17,7 +17,7 @@ ScreenPage {
     onLeaving: page.form.leave()
     Component.onCompleted: page.title = Qt.binding(() => page.form.titleText)
 
-    titleBarEnd: [
+    actions: [
         PlainSwitch {
             objectName: "proxySwitch"
             checked: page.form.proxyOn

@@ -4,14 +4,16 @@ import QtQuick.Controls.Material
 import Voltaro
 
 // A screen opened through a route: a title bar with a back button. Back (the button or Escape)
-// first lets the screen finish (`leaving`), then closes it; its opener gets `result`.
+// first lets the screen finish (`leaving`), then closes it; its opener gets `result`. A screen
+// that must finish work before it may go (`closesItself`) calls close() when it is done.
 Page {
     id: page
 
     property string route
     property var result
-    // Controls at the end of the title bar (a screen's main switch).
-    property alias titleBarEnd: titleBarEnd.data
+    property bool closesItself: false
+    // Controls at the end of the title bar.
+    property alias actions: actionRow.data
 
     signal leaving()
 
@@ -21,7 +23,8 @@ Page {
 
     function goBack() {
         page.leaving()
-        page.close()
+        if (!page.closesItself)
+            page.close()
     }
 
     title: ""
@@ -43,10 +46,12 @@ Page {
             font.pixelSize: 20
         }
         Row {
-            id: titleBarEnd
+            id: actionRow
+
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
         }
     }
 

@@ -18,4 +18,8 @@ void Logging::deleteLastConnectionLogElement() {
   if (verbindungen.size() > keep) verbindungen.resize(keep);
 }
 
+void Logging::verbindungenLoeschen() {
+  verbindungen = {clock::now().ddMMHHmm() + " Log gelöscht"};
+}
+
 }  // namespace voltaro

@@ -20,6 +20,8 @@ struct Logging : JsonRecord<Logging> {
   void insertElement(const std::string& text) { insertClientConnectionLog(text); }
   void insertClientConnectionLog(const std::string& text);
   void deleteLastConnectionLogElement();
+  // Empties the connection log but for one line "dd.MM HH:mm Log gelöscht" of the time now.
+  void verbindungenLoeschen();
 
   static auto fields() {
     using R = Logging;

@@ -4,18 +4,62 @@
 #include "core/support/text.h"
 
 namespace voltaro {
+namespace {
+
+AnmeldedatenFehler filledIn(const std::string& text, AnmeldedatenFehler whenEmpty) {
+  return text.empty() ? whenEmpty : AnmeldedatenFehler::Keiner;
+}
+
+AnmeldedatenFehler vinCheck(const std::string& vin) {
+  if (vin.empty()) return AnmeldedatenFehler::VinLeer;
+  if (text::trimmed(vin) != vin) return AnmeldedatenFehler::VinMitLeerzeichen;
+  return AnmeldedatenFehler::Keiner;
+}
+
+}  // namespace
+
+bool AnmeldedatenChecks::allPass() const {
+  for (const AnmeldedatenFehler f : {autoName, daciaName, daciaPasswort, vin}) {
+    if (f != AnmeldedatenFehler::Keiner) return false;
+  }
+  return true;
+}
+
+AnmeldedatenChecks checkAnmeldedaten(const DaciaAnmeldedaten& daten) {
+  return {filledIn(daten.autoName, AnmeldedatenFehler::AutonameLeer),
+          filledIn(daten.daciaName, AnmeldedatenFehler::BenutzernameLeer),
+          filledIn(daten.daciaPasswort, AnmeldedatenFehler::PasswortLeer), vinCheck(daten.vin)};
+}
+
+std::string germanText(AnmeldedatenFehler fehler) {
+  switch (fehler) {
+    case AnmeldedatenFehler::AutonameLeer:
+      return "Einen Namen für das Auto bitte eingeben";
+    case AnmeldedatenFehler::BenutzernameLeer:
+      return "Bitte einen Benutzernamen eingeben";
+    case AnmeldedatenFehler::PasswortLeer:
+      return "Bitte ein Passwort eingeben";
+    case AnmeldedatenFehler::VinLeer:
+      return "Bitte VIN eingeben";
+    case AnmeldedatenFehler::VinMitLeerzeichen:
+      return "Bitte keine Leerzeichen am Anfang und Ende";
+    case AnmeldedatenFehler::Keiner:
+      break;
+  }
+  return {};
+}
 
 std::vector<std::string> DaciaAnmeldedatenForm::checks() const {
+  const AnmeldedatenChecks c = fieldChecks();
   std::vector<std::string> failed;
-  if (copy.autoName.empty()) failed.emplace_back("Einen Namen für das Auto bitte eingeben");
-  if (copy.daciaName.empty()) failed.emplace_back("Bitte einen Benutzernamen eingeben");
-  if (copy.daciaPasswort.empty()) failed.emplace_back("Bitte ein Passwort eingeben");
-  if (copy.vin.empty()) {
-    failed.emplace_back("Bitte VIN eingeben");
-  } else if (text::trimmed(copy.vin) != copy.vin) {
-    failed.emplace_back("Bitte keine Leerzeichen am Anfang und Ende");
+  for (const AnmeldedatenFehler f : {c.autoName, c.daciaName, c.daciaPasswort, c.vin}) {
+    if (f != AnmeldedatenFehler::Keiner) failed.push_back(germanText(f));
   }
   return failed;
+}
+
+bool DaciaAnmeldedatenForm::changed() const {
+  return copy.toJson() != shown_->daciaAnmeldedaten.toJson();
 }
 
 QCoro::Task<std::string> DaciaAnmeldedatenForm::signInTest() {
@@ -33,8 +77,8 @@ QCoro::Task<std::string> DaciaAnmeldedatenForm::signInTest() {
   co_return result;
 }
 
-QCoro::Task<bool> DaciaAnmeldedatenForm::leave(AutoProfileRepository& repository) {
-  if (!checks().empty()) co_return false;
+QCoro::Task<Result> DaciaAnmeldedatenForm::leave(AutoProfileRepository& repository) {
+  if (const auto failed = checks(); !failed.empty()) co_return Result::failed(failed.front());
   copy.vin = text::trimmed(copy.vin);
   if (copy.vin != shown_->daciaAnmeldedaten.vin) {
     co_await repository.deleteAutoProfile(shown_->daciaAnmeldedaten.vin);
@@ -42,8 +86,7 @@ QCoro::Task<bool> DaciaAnmeldedatenForm::leave(AutoProfileRepository& repository
   shown_->daciaAnmeldedaten = copy;
   shown_->id = copy.vin;
   co_await repository.adoptFirstCarLoginForProxy();
-  const Result saved = co_await repository.trySaveAutoProfile(shown_);
-  co_return saved.success;
+  co_return co_await repository.trySaveAutoProfile(shown_);
 }
 
 }  // namespace voltaro

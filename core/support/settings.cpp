@@ -21,6 +21,7 @@ void visitSettings(S& s, F&& f) {
   f("proxyPlaceholderAddress", s.proxyPlaceholderAddress);
   f("tileServerUrl", s.tileServerUrl);
   f("helpSiteUrl", s.helpSiteUrl);
+  f("manualUrl", s.manualUrl);
   f("donationUrl", s.donationUrl);
   f("donationButtonId", s.donationButtonId);
   f("ownersForumUrl", s.ownersForumUrl);
@@ -68,8 +69,10 @@ ServiceSettings ServiceSettings::defaults() {
   s.kamereonApiKey = "VAX7XYKGfa92yMvXculCkEFyfZbuM7Ss";
   s.proxyPlaceholderAddress = "https://proxy.voltaro.invalid";
   s.tileServerUrl = "https://tile.openstreetmap.org";
-  s.helpSiteUrl = "https://help.voltaro.example";
-  s.donationUrl = "https://www.paypal.com/donate";
+  // The project has no pages of its own yet: reserved addresses that can never reach a stranger.
+  s.helpSiteUrl = "https://voltaro.invalid/hilfe";
+  s.manualUrl = "https://voltaro.invalid/hilfe/index.php?cat=App&page=Anleitung";
+  s.donationUrl = "https://voltaro.invalid/spende";
   s.donationButtonId = "VOLTARO-CAPPUCCINO";
   s.ownersForumUrl = "https://forum.voltaro.example";
   return s;

@@ -32,7 +32,10 @@ struct ServiceSettings {
   std::string proxyPlaceholderAddress;
 
   std::string tileServerUrl;
+  // This program's own pages: the help site's start page and its manual.
   std::string helpSiteUrl;
+  std::string manualUrl;
+  // The donation page, opened with the query "hosted_button_id" set to the button id.
   std::string donationUrl;
   std::string donationButtonId;
   std::string ownersForumUrl;

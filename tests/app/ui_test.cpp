@@ -243,7 +243,7 @@ TEST_F(UiTest, AddingACarOpensItsLoginScreenAndDeletingAsksFirst) {
   openWindow();
   chooseInDropdown("Auto Hinzufügen");
   ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2; }));
-  EXPECT_EQ(text("screenTitle"), ui->shell().texts().daciaAnmeldedaten().toStdString());
+  EXPECT_EQ(text("screenTitle"), "Dacia-Anmeldedaten");
   EXPECT_EQ(globals().autoProfiles.size(), 3u);
   const auto added = globals().anzeigeAutoProfile;
   pressBack();
@@ -311,13 +311,13 @@ TEST_F(UiTest, EveryMenuEntryOpensItsScreenAndComesBack) {
   // the plural of its menu entry.
   const QStringList titles = {"Konfiguration",
                               "Proxy ist aus",
-                              de.daciaAnmeldedaten(),
-                              de.log(),
+                              "Dacia-Anmeldedaten",
+                              "Log der Verbindungen",
                               "Benachrichtigungen",
-                              de.cappuccino(),
+                              de.cappuccinoUnterstuetzung(),
                               "Statistik",
                               "Serverabfrage-Unterbrechung",
-                              "Hilfe"};
+                              "Voltaro"};
   for (int i = 0; i < values.size(); ++i) {
     SCOPED_TRACE(values[i].toStdString());
     QObject* entry = named("menuEntry." + values[i]);
