@@ -1,14 +1,14 @@
 #include "app/desktop_actions.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 
+#include "app/platform_bridge.h"
 #include "app/ui_task.h"
 
 namespace voltaro {
 
 DesktopActions& desktopActions() {
-  static DesktopActions actions{[](const QUrl& url) { return QDesktopServices::openUrl(url); },
+  static DesktopActions actions{[](const QUrl& url) { return openUrlThroughPlatform(url); },
                                 [](int code) { QCoreApplication::exit(code); }};
   return actions;
 }

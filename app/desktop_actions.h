@@ -14,7 +14,8 @@ struct DesktopActions {
   std::function<void(int)> exit;
 };
 
-// The actions in force; by default Qt's URL handler and the end of the application's event loop.
+// The actions in force; by default the host's URL launcher and the end of the application's
+// event loop.
 DesktopActions& desktopActions();
 
 // Opens `url` in the default browser; false, with the console line "Could not launch <url>",

@@ -1,5 +1,7 @@
 #include "app/platform_bridge.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJSEngine>
 
 namespace voltaro {
@@ -14,11 +16,23 @@ void PlatformBridge::registerServices(PlatformServices& services) {
 }
 
 bool PlatformBridge::openUrl(const QString& url) const {
-  return registered && registered->openUrl && registered->openUrl(QUrl(url));
+  return openUrlThroughPlatform(QUrl(url));
 }
 
 void PlatformBridge::copyText(const QString& text) const {
-  if (registered && registered->copyText) registered->copyText(text);
+  copyToClipboard(text);
+}
+
+bool openUrlThroughPlatform(const QUrl& url) {
+  return registered && registered->openUrl && registered->openUrl(url);
+}
+
+void copyToClipboard(const QString& text) {
+  if (registered && registered->copyText) {
+    registered->copyText(text);
+  } else {
+    QGuiApplication::clipboard()->setText(text);
+  }
 }
 
 PlatformBridge* PlatformBridge::create(QQmlEngine*, QJSEngine*) {

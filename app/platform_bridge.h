@@ -3,6 +3,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include "app/platform_services.h"
 
@@ -27,5 +28,12 @@ class PlatformBridge : public QObject {
 
   static PlatformBridge* create(QQmlEngine*, QJSEngine*);
 };
+
+// For the screens' presenters: the host's URL launcher; false when no host registered one or
+// no browser could be started.
+bool openUrlThroughPlatform(const QUrl& url);
+// Puts `text` on the clipboard: through the host's service, or Qt's own clipboard when no host
+// registered one (a window built in a test).
+void copyToClipboard(const QString& text);
 
 }  // namespace voltaro

@@ -1,9 +1,7 @@
 #include "app/forms/form_infos.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "app/app_shell.h"
+#include "app/platform_bridge.h"
 #include "app/ui_task.h"
 #include "core/globals.h"
 
@@ -70,7 +68,7 @@ void FormInfos::redraw() {
 void FormInfos::copyToClipboard() const {
   QStringList all;
   for (const std::string& line : shownLog()) all << QString::fromStdString(line);
-  QGuiApplication::clipboard()->setText(all.join(u'\n'));
+  voltaro::copyToClipboard(all.join(u'\n'));
 }
 
 void FormInfos::deleteLog() {

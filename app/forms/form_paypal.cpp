@@ -1,10 +1,9 @@
 #include "app/forms/form_paypal.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QUrlQuery>
 
 #include "app/desktop_actions.h"
+#include "app/platform_bridge.h"
 #include "core/support/settings.h"
 
 namespace voltaro {
@@ -31,7 +30,7 @@ QString FormPayPal::donateText() {
 }
 
 void FormPayPal::copyKommentar() const {
-  QGuiApplication::clipboard()->setText(kommentar());
+  copyToClipboard(kommentar());
 }
 
 void FormPayPal::donate() const {

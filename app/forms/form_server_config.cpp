@@ -1,12 +1,11 @@
 #include "app/forms/form_server_config.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPointer>
 #include <optional>
 
 #include "app/app_shell.h"
 #include "app/ladescreen_service.h"
+#include "app/platform_bridge.h"
 #include "app/ui_task.h"
 #include "core/repository/auto_profile_repository.h"
 #include "core/repository/proxy_account_actions.h"
@@ -306,7 +305,7 @@ void FormServerConfig::newApiKey() {
 }
 
 void FormServerConfig::copyApiKey() {
-  QGuiApplication::clipboard()->setText(apiKey());
+  copyToClipboard(apiKey());
   copiedNotice_.start();
   emit apiKeyCopiedChanged();
 }
