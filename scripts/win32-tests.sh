@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The runner's Windows layer, cross-built with MinGW-w64 and tested under Wine.
+# The Windows code without Qt (the runner's Windows layer, the core's file and process layer),
+# cross-built with MinGW-w64 and tested under Wine.
 #   scripts/win32-tests.sh build DIR   configures and builds tests/runner/win32 into DIR
-#   scripts/win32-tests.sh run DIR     runs DIR/win32_tests.exe under wine64 in a throwaway
-#                                      prefix; exit code 77 (skipped) when Wine cannot start
+#   scripts/win32-tests.sh run DIR     runs DIR/win32_tests.exe and DIR/files_tests.exe under
+#                                      wine64 in one throwaway prefix; fails when either fails,
+#                                      exit code 77 (skipped) when Wine cannot start
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 step=$1
@@ -55,7 +57,11 @@ run() {
   fi
   rm -f "$prefix.log"
   echo "win32-tests: Wine prefix ready in $((SECONDS - started)) s"
-  "$wine" "$dir/win32_tests.exe"
+  local failed=0
+  for program in win32_tests files_tests; do
+    "$wine" "$dir/$program.exe" || failed=1
+  done
+  return $failed
 }
 
 case $step in

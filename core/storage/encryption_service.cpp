@@ -2,13 +2,13 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <memory>
 #include <vector>
 
 #include "core/support/files.h"
+#include "core/support/process.h"
 #include "core/support/text.h"
 
 namespace voltaro {
@@ -99,7 +99,7 @@ std::string EncryptionService::_getOrCreateKey() const {
 
   files::createFolders(path.parent_path());
   const std::string key = randomBytes(kKeyBytes);
-  const fs::path candidate = path.string() + ".new." + std::to_string(::getpid());
+  const fs::path candidate = path.string() + ".new." + std::to_string(process::currentProcessId());
   const RemovedOnExit removeCandidate{candidate};
   files::writeDurably(candidate, key);
   if (files::linkDurably(candidate, path)) return key;

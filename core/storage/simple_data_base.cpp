@@ -1,13 +1,10 @@
 #include "core/storage/simple_data_base.h"
 
-#include <signal.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <random>
@@ -15,6 +12,7 @@
 #include "core/support/clock.h"
 #include "core/support/files.h"
 #include "core/support/log_categories.h"
+#include "core/support/process.h"
 #include "core/support/text.h"
 
 namespace voltaro {
@@ -112,7 +110,7 @@ std::optional<std::int64_t> readLockTime(const fs::path& lock) {
 fs::path temporaryNameFor(const fs::path& target) {
   static std::atomic<std::uint64_t> counter{0};
   static const std::uint32_t processTag = std::random_device{}();
-  return target.string() + ".save." + std::to_string(::getpid()) + "." +
+  return target.string() + ".save." + std::to_string(process::currentProcessId()) + "." +
          std::to_string(processTag) + "." + std::to_string(++counter);
 }
 
@@ -122,10 +120,10 @@ bool abandonedTemporary(const std::string& fileName, const fs::path& target) {
   const std::string prefix = target.filename().string() + ".save.";
   if (!fileName.starts_with(prefix)) return false;
   const std::string rest = fileName.substr(prefix.size());
-  pid_t pid = 0;
+  process::ProcessId pid = 0;
   const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
   if (ec != std::errc() || end == rest.data() || *end != '.' || pid <= 0) return false;
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
+  return !process::processRunning(pid);
 }
 
 // Removes the temporary files of `target` that writers killed mid-save left beside it. Called

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <limits>
 
 namespace voltaro {
 namespace {
@@ -152,12 +153,26 @@ std::int64_t localSeconds(std::int64_t year, int month, int day, int hour, int m
 // The microsecond count of an instant; nothing when it does not fit (a year beyond about
 // 292000 either side of 1970), so such a text never turns into another date.
 std::optional<std::int64_t> microsOf(std::int64_t seconds, int micro) {
-  std::int64_t micros = 0;
-  if (__builtin_mul_overflow(seconds, DateTime::kMicrosPerSecond, &micros) ||
-      __builtin_add_overflow(micros, micro, &micros)) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kSmallest = std::numeric_limits<std::int64_t>::min();
+  if (seconds > kLargest / DateTime::kMicrosPerSecond ||
+      seconds < kSmallest / DateTime::kMicrosPerSecond) {
     return std::nullopt;
   }
-  return micros;
+  const std::int64_t micros = seconds * DateTime::kMicrosPerSecond;
+  if (micro > 0 ? micros > kLargest - micro : micros < kSmallest - micro) return std::nullopt;
+  return micros + micro;
+}
+
+// The local wall-clock fields of an instant, from the C library's thread-safe call.
+std::tm localFields(std::time_t t) {
+  std::tm tm{};
+#if defined(_WIN32)
+  localtime_s(&tm, &t);
+#else
+  localtime_r(&t, &tm);
+#endif
+  return tm;
 }
 
 }  // namespace
@@ -188,9 +203,7 @@ DateTime::Fields DateTime::fields() const {
     f.micro = micro;
     return f;
   }
-  std::tm tm{};
-  const std::time_t t = static_cast<std::time_t>(secs);
-  localtime_r(&t, &tm);
+  const std::tm tm = localFields(static_cast<std::time_t>(secs));
   return Fields{static_cast<std::int64_t>(tm.tm_year) + 1900,
                 tm.tm_mon + 1,
                 tm.tm_mday,

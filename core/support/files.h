@@ -23,7 +23,8 @@ std::optional<std::string> readAll(const std::filesystem::path& path);
 
 // Everything below holds the car's position, its VIN, secrets and the external-control key:
 // files are created readable by their owner alone (0600), folders usable by their owner
-// alone (0700).
+// alone (0700). On Windows both take the access list of their folder and names are made
+// durable by the file system's journal instead of a folder flush (see files_win32.cpp).
 
 // Writes `bytes` to `path` (created or truncated), flushed to the disk before returning.
 void writeDurably(const std::filesystem::path& path, const std::string& bytes);

@@ -40,12 +40,14 @@ TEST(DateTime, RefusesTextsThatAreNotIso) {
         "2024-05-01T10:61", "2024-05-01T10:00:00Zx", "2024-05-01T10:00:00+2",
         "2024-05-01T10:00:00.", "2024-05-01X10:00", "2024-05-01T10:00:00 junk",
         // Beyond what the microsecond count holds: never another date.
-        "+300000-01-01T00:00:00.000Z", "-300000-01-01T00:00:00.000Z", "+999999-12-31T23:59:59"}) {
+        "+300000-01-01T00:00:00.000Z", "-300000-01-01T00:00:00.000Z", "+999999-12-31T23:59:59",
+        "+294247-01-10T04:00:55Z", "+294247-01-10T04:00:54.775808Z"}) {
     EXPECT_FALSE(DateTime::parse(bad).has_value()) << bad;
   }
-  const char* farest = "+290000-12-31T23:59:59.000Z";
-  ASSERT_TRUE(DateTime::parse(farest).has_value());
-  EXPECT_EQ(DateTime::parse(farest)->toIso(), farest);
+  for (const char* far : {"+290000-12-31T23:59:59.000Z", "+294247-01-10T04:00:54.775807Z"}) {
+    ASSERT_TRUE(DateTime::parse(far).has_value()) << far;
+    EXPECT_EQ(DateTime::parse(far)->toIso(), far);
+  }
 }
 
 TEST(DateTime, UtcFlagFollowsTheZone) {
