@@ -6,8 +6,8 @@
 #
 #   scripts/sanitize.sh [CTEST-ARGS...]
 #
-# Leaks inside the system libraries the program only loads (fontconfig, Mesa, the QML engine's
-# caches) are listed in tests/sanitizer/lsan.supp; a leak in our code is never suppressed.
+# Leaks inside the libraries the program only loads (Qt Quick's pixmap cache, fontconfig) are
+# listed in tests/sanitizer/lsan.supp; a leak in our code is never suppressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,7 +18,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
 nice -n 10 cmake --build build-asan -j2
 
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:abort_on_error=0"
+# Full stacks (Qt is built without frame pointers), so a suppression can name the exact Qt
+# function that owns a leak and no leak of ours hides behind a shallow stack.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=40"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 cd build-asan
