@@ -23,8 +23,7 @@ QString shownCarLanguage() {
   return resolveAppLanguage(shown ? QString::fromStdString(shown->config.sprache) : QString());
 }
 
-// The QML page of each screen that exists; the others, still to come, show their title and
-// nothing else.
+// The QML page of each screen.
 QString screenFile(const QString& route) {
   static const QHash<QString, QString> built{
       // The settings forms and info screens.
@@ -42,7 +41,7 @@ QString screenFile(const QString& route) {
       {u"/FormServerConfig"_s, u"FormServerConfig.qml"_s},
       {u"/FormBenachrichtigung"_s, u"FormBenachrichtigung.qml"_s},
   };
-  return built.value(route, u"PendingScreen.qml"_s);
+  return built.value(route);
 }
 
 }  // namespace
