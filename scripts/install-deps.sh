@@ -15,6 +15,7 @@ packages=(
   dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   clang-format python3
   clang-14 libclang-rt-14-dev
+  xvfb xauth
 )
 
 missing=()

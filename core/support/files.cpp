@@ -17,6 +17,9 @@ namespace {
 constexpr mode_t kOwnerOnlyFile = 0600;
 constexpr mode_t kOwnerOnlyFolder = 0700;
 
+std::atomic<bool> flushToDisk{true};
+std::atomic<std::uint64_t> flushes{0};
+
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path) {
   throw FileError(what + " " + path.string() + ": " + std::strerror(errno));
 }
@@ -39,9 +42,17 @@ void writeAllTo(int fd, const std::string& bytes, const std::filesystem::path& p
   }
 }
 
+// Flushes a file's content to the disk, when flushing is on; false when the disk refused.
+bool flush(int fd) {
+  if (!flushToDisk.load(std::memory_order_relaxed)) return true;
+  flushes.fetch_add(1, std::memory_order_relaxed);
+  return ::fsync(fd) == 0;
+}
+
 void syncFolder(const std::filesystem::path& folder) {
+  if (!flushToDisk.load(std::memory_order_relaxed)) return;
   Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) ::fsync(dir.fd);
+  if (dir.fd >= 0) flush(dir.fd);
 }
 
 // The folder a path names, for flushing: "." when it has no parent part.
@@ -51,6 +62,18 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+void setFlushToDisk(bool on) {
+  flushToDisk.store(on, std::memory_order_relaxed);
+}
+
+bool flushesToDisk() {
+  return flushToDisk.load(std::memory_order_relaxed);
+}
+
+std::uint64_t flushCount() {
+  return flushes.load(std::memory_order_relaxed);
+}
 
 bool exists(const std::filesystem::path& path) {
   struct stat info {};
@@ -73,7 +96,7 @@ void writeDurably(const std::filesystem::path& path, const std::string& bytes) {
   Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnlyFile)};
   if (file.fd < 0) fail("cannot create", path);
   writeAllTo(file.fd, bytes, path);
-  if (::fsync(file.fd) != 0) fail("cannot flush", path);
+  if (!flush(file.fd)) fail("cannot flush", path);
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) fail("cannot close", path);
