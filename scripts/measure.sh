@@ -76,9 +76,12 @@ cli() {
 peak_mb() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 # Resident memory of a running process in MB.
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# The process's own resident memory in MB (not shared libraries and other mapped files).
+anon_mb() { awk '/^RssAnon/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-# One start of the window in the environment given as arguments; prints "MS MB": milliseconds
-# from the start of the process to its first frame, and its peak memory once settled.
+# One start of the window in the environment given as arguments; prints "MS MB ANON":
+# milliseconds from the start of the process to its first frame, its peak memory once settled,
+# and its own memory then.
 window_once() {
   local err
   err=$(mktemp "$work/window.XXXXXX")
@@ -96,11 +99,12 @@ window_once() {
   done
   [ -n "$frame" ] || { kill "$pid" 2>/dev/null; fail "no first frame ($*): $(cat "$err")"; }
   sleep "$settle"
-  local mb
+  local mb anon
   mb=$(peak_mb "$pid")
+  anon=$(anon_mb "$pid")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "$((frame - started)) $mb"
+  echo "$((frame - started)) $mb $anon"
 }
 
 # "min / median" of the numbers given.
@@ -113,15 +117,16 @@ rows=()
 measure_window() {
   local label=$1
   shift
-  local times=() mbs=()
+  local times=() mbs=() anons=()
   window_once "$@" >/dev/null # the first start fills the file cache
   for ((r = 0; r < runs; r++)); do
-    read -r ms mb < <(window_once "$@")
+    read -r ms mb anon < <(window_once "$@")
     times+=("$ms")
     mbs+=("$mb")
+    anons+=("$anon")
   done
-  rows+=("$(printf '%-44s %22s %22s' "window, $label" "$(min_median "${times[@]}") ms" \
-    "$(min_median "${mbs[@]}") MB")")
+  rows+=("$(printf '%-40s %22s %22s %18s' "window, $label" "$(min_median "${times[@]}") ms" \
+    "$(min_median "${mbs[@]}") MB" "$(min_median "${anons[@]}") MB")")
 }
 
 start_xvfb() {
@@ -151,13 +156,15 @@ measure_cli_run() {
     kill -0 "$pid" 2>/dev/null || fail "voltaro-cli run ended: $(cat "$work/run.log")"
     samples+=("$(rss_mb "$pid")")
   done
-  local peak
+  local peak anon
   peak=$(peak_mb "$pid")
+  anon=$(anon_mb "$pid")
   kill "$pid"
   local sorted
   sorted=$(printf '%s\n' "${samples[@]}" | sort -g)
-  rows+=("$(printf '%-44s %22s %22s' "voltaro-cli run, 3 cars, $minutes min" \
-    "rss $(echo "$sorted" | head -1)-$(echo "$sorted" | tail -1) MB" "peak $peak MB")")
+  rows+=("$(printf '%-40s %22s %22s %18s' "voltaro-cli run, 3 cars, $minutes min" \
+    "rss $(echo "$sorted" | head -1)-$(echo "$sorted" | tail -1) MB" "peak $peak MB" \
+    "$anon MB")")
 }
 
 start_sim
@@ -175,5 +182,6 @@ measure_cli_run
 
 echo
 echo "Voltaro from $build, $(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg), $runs runs"
-printf '%-44s %22s %22s\n' "measurement" "first frame min / med" "peak memory min / med"
+printf '%-40s %22s %22s %18s\n' "measurement" "first frame min / med" "peak memory min / med" \
+  "own memory (anon)"
 printf '%s\n' "${rows[@]}"
