@@ -1,11 +1,14 @@
 #include "app/my_app.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTranslator>
+#include <atomic>
+#include <cstdio>
 
 #include "app/map/map_network.h"
 #include "app/my_home_page.h"
@@ -26,6 +29,24 @@ std::unique_ptr<QTranslator> installToolkitTexts(const QString& language) {
   return translator;
 }
 
+// With VOLTARO_REPORT_FIRST_FRAME set, the moment the window's first frame reached the screen is
+// written to standard error as milliseconds since the Unix epoch, so a script that notes when it
+// started the program can tell the cold start's length. The frame may be swapped on the render
+// thread, hence the direct connection and the atomic flag.
+void reportFirstFrameWhenAsked(QQuickWindow& window) {
+  if (qEnvironmentVariableIsEmpty("VOLTARO_REPORT_FIRST_FRAME")) return;
+  auto reported = std::make_shared<std::atomic<bool>>(false);
+  QObject::connect(
+      &window, &QQuickWindow::frameSwapped, &window,
+      [reported] {
+        if (reported->exchange(true)) return;
+        std::fprintf(stderr, "voltaro: first frame at %lld\n",
+                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stderr);
+      },
+      Qt::DirectConnection);
+}
+
 }  // namespace
 
 MyApp::MyApp(Core& core, QSettings& preferences, AppShell::Restart restart)
@@ -42,6 +63,7 @@ MyApp::MyApp(Core& core, QSettings& preferences, AppShell::Restart restart)
   if (!engine.rootObjects().isEmpty()) {
     window_ = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
   }
+  if (window_) reportFirstFrameWhenAsked(*window_);
 }
 
 MyApp::~MyApp() {

@@ -2,7 +2,6 @@
 // database service, with the document stored plain and compressed.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "core/storage/encryption_service.h"
@@ -64,11 +63,3 @@ void BM_LoadProfile(benchmark::State& state) {
 BENCHMARK(BM_LoadProfile)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

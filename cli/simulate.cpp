@@ -15,6 +15,7 @@
 #include "core/core.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
+#include "core/support/files.h"
 #include "core/support/text.h"
 #include "core/version.h"
 #include "sim/car_cloud.h"
@@ -449,6 +450,8 @@ int simulateCommand(const Options& o) {
   const Plan plan = readPlan(o);
   auto virtualTime = std::make_shared<ManualClock>(plan.start);
   clock::install(virtualTime);
+  // The night plays on a throwaway data folder: its saves need not wait for the disk.
+  files::setFlushToDisk(false);
   QTemporaryDir folder;
   const std::filesystem::path dataDir = folder.path().toStdString();
 

@@ -220,6 +220,9 @@ void SimServer::Core::start(SimServer& owner) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  // An answer goes out as its header and its body: without this the body would wait for the
+  // client's delayed acknowledgement of the header, 40 ms for every request.
+  next->set_tcp_nodelay(true);
   if (style.keepAliveSeconds > 0) {
     next->set_keep_alive_timeout(style.keepAliveSeconds);
     // An idle kept-alive connection holds a thread; a client that opens several connections at

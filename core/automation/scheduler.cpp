@@ -1,6 +1,6 @@
 #include "core/automation/scheduler.h"
 
-#include <QCoro/QCoroTimer>
+#include <utility>
 
 #include "core/automation/sequenzmanager.h"
 #include "core/support/clock.h"
@@ -58,10 +58,13 @@ QCoro::Task<> MinuteScheduler::runWhilePending() {
     }
   } while (pending_);
   busy_ = false;
+  // A waiter may end the scheduler's life: nothing of it is touched after the first resume.
+  const auto waiters = std::exchange(idleWaiters_, {});
+  for (const auto waiter : waiters) waiter.resume();
 }
 
 QCoro::Task<> MinuteScheduler::idle() {
-  while (busy_) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+  co_await Idle{*this};
 }
 
 MinuteScheduler::Job passForEveryCar(SequenzManager& manager, const CarList& cars) {

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QTimer>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,10 +32,18 @@ class MinuteScheduler {
   void fire();
 
   bool busy() const { return busy_; }
-  // Finishes when no run is going on or waiting.
+  // Finishes when no run is going on or waiting: at once when idle, else as the last run ends.
   QCoro::Task<> idle();
 
  private:
+  // Suspends its awaiter until the scheduler is idle.
+  struct Idle {
+    MinuteScheduler& scheduler;
+    bool await_ready() const noexcept { return !scheduler.busy_; }
+    void await_suspend(std::coroutine_handle<> waiter) { scheduler.idleWaiters_.push_back(waiter); }
+    void await_resume() const noexcept {}
+  };
+
   QCoro::Task<> runWhilePending();
   void armForNextMinute();
 
@@ -42,6 +51,7 @@ class MinuteScheduler {
   QTimer timer_;
   bool busy_ = false;
   bool pending_ = false;
+  std::vector<std::coroutine_handle<>> idleWaiters_;
 };
 
 using CarList = std::vector<std::shared_ptr<AutoProfile>>;

@@ -101,7 +101,10 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
   const DateTime now = clock::now();
   auto& p = *profile;
   Auswertungen auswertungen(profile, repository_, throttle_, role_);
-  co_await lokaleProfileDaten(profile);
+  // The note whether the previous pass gave a command. Only the end of a pass writes it and
+  // passes never overlap, so this copy holds for the whole pass; the sign-in throttle beside
+  // it does change during a pass and is read again at the end.
+  const LokaleProfileDaten beforePass = co_await lokaleProfileDaten(profile);
 
   bool changed = false;
   auto& lk = p.ladeKlimaKonfig;
@@ -138,8 +141,6 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
   if (!budgetOk) trace("AnzahlAbfageOK = false");
   trace("AnzahlAbfragen " + std::to_string(a.anzahlAbfragen));
   if (changed) co_await repository_.saveAutoProfile(profile);
-
-  const LokaleProfileDaten beforePass = co_await lokaleProfileDaten(profile);
 
   // Judged before the trial evaluation, which decides anew whether the car charges.
   const PassTriggers fetchTime = fetchTimeTriggers(p, now);
@@ -187,8 +188,12 @@ QCoro::Task<> SequenzManager::ablauf(std::shared_ptr<AutoProfile> profile) {
   }
 
   LokaleProfileDaten afterPass = co_await lokaleProfileDaten(profile);
-  afterPass.befehlGegeben = counters(p.arbeitsdaten) != remembered;
-  co_await repository_.saveLokaleProfileDaten(profile, afterPass);
+  const bool befehlGegeben = counters(p.arbeitsdaten) != remembered;
+  // Written only when the note changes: the stored record already says the rest.
+  if (afterPass.befehlGegeben != befehlGegeben) {
+    afterPass.befehlGegeben = befehlGegeben;
+    co_await repository_.saveLokaleProfileDaten(profile, afterPass);
+  }
   trace("Counter Anleldung im Sequenzmanager e " + std::to_string(afterPass.counterAnmeldung));
   co_await repository_.saveAutoProfile(profile);
 }

@@ -1,5 +1,6 @@
 #include "core/records/json_form.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,43 +18,93 @@ std::string plainDecimal(double v) {
   return text;
 }
 
-void write(const Json& j, std::string& out) {
-  switch (j.type()) {
-    case Json::value_t::object: {
-      out += '{';
-      bool first = true;
-      for (const auto& [key, value] : j.items()) {
-        if (!first) out += ',';
-        first = false;
-        out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
-        out += ':';
-        write(value, out);
-      }
-      out += '}';
-      break;
-    }
-    case Json::value_t::array: {
-      out += '[';
-      for (size_t i = 0; i < j.size(); ++i) {
-        if (i > 0) out += ',';
-        write(j[i], out);
-      }
-      out += ']';
-      break;
-    }
-    case Json::value_t::number_float:
-      out += plainDecimal(j.get<double>());
-      break;
-    default:
-      out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
+// Text that JSON writes as it is: printable ASCII without a quote or a backslash. Record
+// keys and most values are such text; anything else goes through the library's escaping.
+bool writtenAsIs(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
 }
+
+// Writes one document into `out`. The library's serializer, made once per document and
+// appending to `out`, writes the strings that need escaping and the other plain values.
+class Writer {
+ public:
+  explicit Writer(std::string& out)
+      : out_(out),
+        library_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {
+  }
+
+  void write(const Json& j) {
+    switch (j.type()) {
+      case Json::value_t::object:
+        writeObject(j.get_ref<const Json::object_t&>());
+        break;
+      case Json::value_t::array:
+        writeArray(j.get_ref<const Json::array_t&>());
+        break;
+      case Json::value_t::string:
+        writeString(j.get_ref<const std::string&>(), j);
+        break;
+      case Json::value_t::number_float:
+        out_ += plainDecimal(j.get<double>());
+        break;
+      default:
+        library_.dump(j, false, false, 0);
+    }
+  }
+
+ private:
+  void writeObject(const Json::object_t& members) {
+    out_ += '{';
+    bool first = true;
+    for (const auto& [key, value] : members) {
+      if (!first) out_ += ',';
+      first = false;
+      if (writtenAsIs(key)) {
+        quoted(key);
+      } else {
+        library_.dump(Json(key), false, false, 0);
+      }
+      out_ += ':';
+      write(value);
+    }
+    out_ += '}';
+  }
+
+  void writeArray(const Json::array_t& elements) {
+    out_ += '[';
+    bool first = true;
+    for (const Json& element : elements) {
+      if (!first) out_ += ',';
+      first = false;
+      write(element);
+    }
+    out_ += ']';
+  }
+
+  void writeString(const std::string& text, const Json& j) {
+    if (writtenAsIs(text)) {
+      quoted(text);
+    } else {
+      library_.dump(j, false, false, 0);
+    }
+  }
+
+  void quoted(std::string_view text) {
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+  }
+
+  std::string& out_;
+  nlohmann::detail::serializer<Json> library_;
+};
 
 }  // namespace
 
 std::string jsonText(const Json& j) {
   std::string out;
-  write(j, out);
+  Writer(out).write(j);
   return out;
 }
 

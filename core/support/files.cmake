@@ -4,6 +4,7 @@ get_filename_component(voltaro_files_root ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLU
 if(WIN32)
   add_library(voltaro_files STATIC
     ${CMAKE_CURRENT_LIST_DIR}/files_win32.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/flush_switch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_win32.cpp)
   # windows.h without its min and max macros (they break std::min and numeric_limits::max)
   # and without its rarely used parts.
@@ -11,6 +12,7 @@ if(WIN32)
 else()
   add_library(voltaro_files STATIC
     ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/flush_switch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process.cpp)
 endif()
 target_include_directories(voltaro_files PUBLIC ${voltaro_files_root})

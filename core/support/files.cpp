@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "core/support/flush_switch.h"
+
 namespace voltaro::files {
 namespace {
 
@@ -39,9 +41,15 @@ void writeAllTo(int fd, const std::string& bytes, const std::filesystem::path& p
   }
 }
 
+// Flushes a file's content to the disk, when flushing is on; false when the disk refused.
+bool flush(int fd) {
+  return !detail::flushNow() || ::fsync(fd) == 0;
+}
+
 void syncFolder(const std::filesystem::path& folder) {
+  if (!flushesToDisk()) return;
   Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) ::fsync(dir.fd);
+  if (dir.fd >= 0) flush(dir.fd);
 }
 
 // The folder a path names, for flushing: "." when it has no parent part.
@@ -73,7 +81,7 @@ void writeDurably(const std::filesystem::path& path, const std::string& bytes) {
   Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnlyFile)};
   if (file.fd < 0) fail("cannot create", path);
   writeAllTo(file.fd, bytes, path);
-  if (::fsync(file.fd) != 0) fail("cannot flush", path);
+  if (!flush(file.fd)) fail("cannot flush", path);
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) fail("cannot close", path);

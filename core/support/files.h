@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,17 @@ bool exists(const std::filesystem::path& path);
 // The whole content of a file, or nothing when it does not exist. Throws FileError when it
 // exists (or may exist) but cannot be read.
 std::optional<std::string> readAll(const std::filesystem::path& path);
+
+// Whether the writes below are flushed to the disk before they return: on by default, so a
+// saved car survives a power loss. A simulation that works on a throwaway copy of the data,
+// whose files never outlive the process, turns it off for the whole process; the files and
+// renames are the same, only the waits for the disk go.
+void setFlushToDisk(bool on);
+bool flushesToDisk();
+
+// How many flushes (of a file or of a folder) this process has done, so a test can see that a
+// save reached the disk.
+std::uint64_t flushCount();
 
 // Everything below holds the car's position, its VIN, secrets and the external-control key:
 // files are created readable by their owner alone (0600), folders usable by their owner

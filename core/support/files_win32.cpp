@@ -6,6 +6,7 @@
 #include <atomic>
 #include <system_error>
 
+#include "core/support/flush_switch.h"
 #include "core/support/process.h"
 
 // The file layer on Windows, with the same promises as on POSIX systems, in Windows' terms:
@@ -125,7 +126,7 @@ void writeDurably(const std::filesystem::path& path, const std::string& bytes) {
   Handle file{openForWriting(path, CREATE_ALWAYS)};
   if (file.handle == INVALID_HANDLE_VALUE) fail("cannot create", path);
   writeAllTo(file.handle, bytes, path);
-  if (!::FlushFileBuffers(file.handle)) fail("cannot flush", path);
+  if (detail::flushNow() && !::FlushFileBuffers(file.handle)) fail("cannot flush", path);
   closeChecked(file, path);
 }
 

@@ -166,6 +166,29 @@ TEST_F(RecordsTest, RealNumbersAreStoredInPlainDecimals) {
             R"([10000000000000000.0,{"a":[0.0025,7]},"x"])");
 }
 
+// Texts as keys and values: written as they are (umlauts included), with quotes, backslashes
+// and control characters escaped, and a broken UTF-8 sequence replaced, never cut or dropped.
+TEST_F(RecordsTest, TextIsEscapedExactlyWhereJsonNeedsIt) {
+  struct Case {
+    std::string text, written;
+  };
+  const Case cases[] = {
+      {"Stecker angeschlossen", R"("Stecker angeschlossen")"},
+      {"Ladung beendet (Ü 80 %)", "\"Ladung beendet (Ü 80 %)\""},
+      {R"(sagt "ok")", R"("sagt \"ok\"")"},
+      {R"(C:\daten)", R"("C:\\daten")"},
+      {"Zeile\nzwei\t\x01", R"("Zeile\nzwei\t\u0001")"},
+      {"\x7f", "\"\x7f\""},
+      {"kaputt \xc3", "\"kaputt \xef\xbf\xbd\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(jsonText(Json(c.text)), c.written) << c.text;
+    Json object = Json::object();
+    object[c.text] = c.text;
+    EXPECT_EQ(jsonText(object), "{" + c.written + ":" + c.written + "}") << c.text;
+  }
+}
+
 // A date-time whose year the microsecond count cannot hold makes the record unreadable.
 TEST_F(RecordsTest, DateTimeBeyondTheMicrosecondRangeMakesTheRecordUnreadable) {
   Json j = HvacStatus::create().toJson();

@@ -10,6 +10,7 @@
 #include "core/records/lokale_profile_daten.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
+#include "core/support/files.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -189,6 +190,25 @@ TEST_F(SimpleDataBaseTest, SaveLeavesNoLockAndNoTemporaryFile) {
     names.push_back(e.path().filename().string());
   }
   EXPECT_THAT(names, ::testing::ElementsAre("daten.json"));
+}
+
+// The program's saves wait for the disk (the document and its folder, so the rename survives a
+// power loss); a simulation on a throwaway copy turns the waits off and still saves the same.
+TEST_F(SimpleDataBaseTest, SavesReachTheDiskUnlessFlushingIsTurnedOff) {
+  auto db = open();
+  ASSERT_TRUE(files::flushesToDisk());
+  const auto beforeFlushedSave = files::flushCount();
+  save(*db, "1234", record);
+  EXPECT_GE(files::flushCount() - beforeFlushedSave, 2u);
+
+  files::setFlushToDisk(false);
+  const auto beforeUnflushedSave = files::flushCount();
+  record.counterAnmeldung = 4;
+  save(*db, "1234", record);
+  const auto afterUnflushedSave = files::flushCount();
+  files::setFlushToDisk(true);
+  EXPECT_EQ(afterUnflushedSave, beforeUnflushedSave);
+  EXPECT_EQ(load(*db, "1234")->counterAnmeldung, 4);
 }
 
 TEST_F(SimpleDataBaseTest, OnlyTemporaryFilesOfEndedWritersAreRemoved) {
