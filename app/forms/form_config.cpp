@@ -139,7 +139,7 @@ void FormConfig::setCompressDatabase(bool on) {
 }
 
 QStringList FormConfig::switchLabels() const {
-  return {sp_.loglevelAusfuehrlich(), u"Bei 100%Fehler weiter laden"_s, u"Datenkompression"_s};
+  return {sp_.loglevelAusfuehrlich(), sp_.bei100PFehlerWeiterLaden(), sp_.datenkompression()};
 }
 
 QVariantList FormConfig::fields() const {

@@ -4,6 +4,8 @@
 #include "core/globals.h"
 
 namespace voltaro {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kCellsRole = Qt::UserRole + 1;
@@ -55,12 +57,12 @@ FormFahrtTabelle::FormFahrtTabelle(std::shared_ptr<AutoProfile> shown, const App
   if (shown_) rows_->setFahrten(shown_->statistik.fahrtListe);
 }
 
-QStringList FormFahrtTabelle::headings() {
-  return {"Datum", "kmStand", "Kilometer", "kWh\nGeladen", "kWh/\n100km"};
+QStringList FormFahrtTabelle::headings() const {
+  return {sp_.datum(), sp_.kmStand(), sp_.kilometer(), sp_.kwhGeladen(), u"kWh/\n100km"_s};
 }
 
-QString FormFahrtTabelle::emptyText() {
-  return QStringLiteral("Keine Fahrten vorhanden");
+QString FormFahrtTabelle::emptyText() const {
+  return sp_.keineFahrtenVorhanden();
 }
 
 }  // namespace voltaro

@@ -54,10 +54,10 @@ class FormFahrtTabelle : public voltaro::ScreenPresenter {
   FormFahrtTabelle(std::shared_ptr<AutoProfile> shown, const AppLocalizations& sp,
                    QObject* parent = nullptr);
 
-  static QStringList headings();
+  QStringList headings() const;
   QAbstractItemModel* rows() const { return rows_; }
   bool empty() const { return rows_->rowCount() == 0; }
-  static QString emptyText();
+  QString emptyText() const;
 
  private:
   FahrtenModel* rows_;

@@ -63,8 +63,9 @@ QString FormHilfe::manualUrl() {
   return QString::fromStdString(serviceSettings().manualUrl);
 }
 
-QStringList FormHilfe::buttonTexts() {
-  return {u"Anleitung zur App"_s, u"Testnachrichten senden"_s, u"Lokale App-Daten löschen"_s};
+QStringList FormHilfe::buttonTexts() const {
+  const AppLocalizations& texts = shell_.texts();
+  return {texts.anleitungZurApp(), texts.testnachrichtenSenden(), texts.lokaleAppDatenLoeschen()};
 }
 
 void FormHilfe::chooseThemeMode(const QString& mode) {
@@ -86,10 +87,9 @@ void FormHilfe::deleteLocalData() {
 QCoro::Task<> FormHilfe::deleteLocalDataTask() {
   AppShell& shell = shell_;
   QPointer<FormHilfe> self(this);
-  const bool yes = co_await shell.confirm(
-      u"⚠️ Warnung"_s,
-      u"Sind Sie sicher, dass Sie ALLE lokalen App-Profile und Daten löschen möchten?"_s,
-      u"Abbrechen"_s, u"Löschen & Beenden"_s);
+  const AppLocalizations& texts = shell.texts();
+  const bool yes = co_await shell.confirm(texts.warnung(), texts.alleLokalenDatenLoeschenFrage(),
+                                          texts.abbrechen(), texts.loeschenUndBeenden());
   if (!yes) co_return;
   // The program ends in any case: a store that could not be removed is only traced.
   try {

@@ -38,7 +38,7 @@ class FormHilfe : public QObject {
   static QVariantList themeModes();
   static QString manualUrl();
   // "Anleitung zur App", "Testnachrichten senden", "Lokale App-Daten löschen".
-  static QStringList buttonTexts();
+  QStringList buttonTexts() const;
 
   // A choice in the theme menu, by the mode's stored name.
   Q_INVOKABLE void chooseThemeMode(const QString& mode);

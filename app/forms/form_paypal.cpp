@@ -21,14 +21,6 @@ QString FormPayPal::kommentar() {
   return QStringLiteral("voltaro Windows");
 }
 
-QString FormPayPal::kommentarHinweis() {
-  return QStringLiteral("Gerne als Kommentar bei PayPal einfügen");
-}
-
-QString FormPayPal::donateText() {
-  return QStringLiteral("Donate with Paypal");
-}
-
 void FormPayPal::copyKommentar() const {
   copyToClipboard(kommentar());
 }

@@ -15,15 +15,11 @@ class FormPayPal : public QObject {
   QML_NAMED_ELEMENT(FormPayPalPresenter)
   // The comment the donation should carry, "voltaro Windows".
   Q_PROPERTY(QString kommentar READ kommentar CONSTANT)
-  Q_PROPERTY(QString kommentarHinweis READ kommentarHinweis CONSTANT)
-  Q_PROPERTY(QString donateText READ donateText CONSTANT)
 
  public:
   using QObject::QObject;
 
   static QString kommentar();
-  static QString kommentarHinweis();
-  static QString donateText();
 
   // "In Zwischenablage": the comment onto the clipboard.
   Q_INVOKABLE void copyKommentar() const;

@@ -39,9 +39,13 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString adressName() const override { return u"Adress-Name"_s; }
   QString akkufuellstand() const override { return u"Akkufüllstand"_s; }
   QString akkuLadegrenzeErreicht() const override { return u"Akku Ladegrenze erreicht"_s; }
+  QString alleLokalenDatenLoeschenFrage() const override {
+    return u"Sind Sie sicher, dass Sie ALLE lokalen App-Profile und Daten löschen möchten?"_s;
+  }
   QString allesOk() const override { return u"Alles ok"_s; }
   QString an() const override { return u"an"_s; }
   QString angeschlossen() const override { return u"Angeschlossen"_s; }
+  QString anleitungZurApp() const override { return u"Anleitung zur App"_s; }
   QString anmeldeProbleme() const override { return u"Anmelde-Probleme"_s; }
   QString anzahlDerLogeintraege() const override { return u"Anzahl der Logeinträge"_s; }
   QString apiKeyFuerExterneSteuerung() const override { return u"ApiKey für externe Steuerung"_s; }
@@ -51,14 +55,27 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString autoHinzufuegen() const override { return u"Auto Hinzufügen"_s; }
   QString autoLoeschen() const override { return u"Auto löschen"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Auto löschen bestätigen"_s; }
+  QString bei100PFehlerWeiterLaden() const override { return u"Bei 100%Fehler weiter laden"_s; }
   QString beiBewegung() const override { return u"Bei Bewegung"_s; }
   QString beiSendeKlimastart() const override { return u"Bei Sende Klimastart"_s; }
   QString beiSendeKlimastartError() const override { return u"Bei Sende Klimastart-Error"_s; }
   QString beiSendeLadenStart() const override { return u"Bei Sende Laden-Start"_s; }
   QString benachrichtigungen() const override { return u"Benachrichtigungen"_s; }
   QString datenbankUserAngelegt() const override { return u"Datenbank-User angelegt"_s; }
+  QString datenkompression() const override { return u"Datenkompression"_s; }
+  QString datum() const override { return u"Datum"_s; }
+  QString donateWithPaypal() const override { return u"Donate with Paypal"_s; }
+  QString gerneAlsKommentarBeiPayPal() const override {
+    return u"Gerne als Kommentar bei PayPal einfügen"_s;
+  }
+  QString keineFahrtenVorhanden() const override { return u"Keine Fahrten vorhanden"_s; }
+  QString kilometer() const override { return u"Kilometer"_s; }
   QString klimaLaeuft() const override { return u"Klima läuft"_s; }
+  QString kmStand() const override { return u"kmStand"_s; }
+  QString kwhGeladen() const override { return u"kWh\nGeladen"_s; }
   QString ladenStartKommtNoch() const override { return u"Laden-Start (kommt noch)"_s; }
+  QString loeschenUndBeenden() const override { return u"Löschen & Beenden"_s; }
+  QString lokaleAppDatenLoeschen() const override { return u"Lokale App-Daten löschen"_s; }
   QString neuerApiKey() const override { return u"Neuer API-Key"_s; }
   QString passwortAendern() const override { return u"Passwort ändern"_s; }
   QString proxyIstAktiv() const override { return u"Proxy ist Aktiv"_s; }
@@ -168,6 +185,7 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString userLoeschen() const override { return u"User Löschen"_s; }
   QString vollIn() const override { return u"Voll in"_s; }
   QString vordergrundButton() const override { return u"Vordergrund-Button gedrückt"_s; }
+  QString warnung() const override { return u"⚠️ Warnung"_s; }
   QString wiederholung() const override { return u"Wiederholung:"_s; }
   QString wirdGeladen() const override { return u"wird geladen"_s; }
   QString wirdNichtGeladen() const override { return u"wird nicht geladen"_s; }
@@ -256,9 +274,13 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString adressName() const override { return u"Address"_s; }
   QString akkufuellstand() const override { return u"Battery level"_s; }
   QString akkuLadegrenzeErreicht() const override { return u"Battery charge limit reached"_s; }
+  QString alleLokalenDatenLoeschenFrage() const override {
+    return u"Are you sure you want to delete ALL local app profiles and data?"_s;
+  }
   QString allesOk() const override { return u"Everything OK"_s; }
   QString an() const override { return u"on"_s; }
   QString angeschlossen() const override { return u"Connected"_s; }
+  QString anleitungZurApp() const override { return u"App manual"_s; }
   QString anmeldeProbleme() const override { return u"Login Issues"_s; }
   QString anzahlDerLogeintraege() const override { return u"Number of log entries"_s; }
   QString apiKeyFuerExterneSteuerung() const override { return u"API key for external control"_s; }
@@ -268,14 +290,29 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString autoHinzufuegen() const override { return u"Add car"_s; }
   QString autoLoeschen() const override { return u"Delete car"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Confirm deleting the car"_s; }
+  QString bei100PFehlerWeiterLaden() const override {
+    return u"Keep charging after a 100% error"_s;
+  }
   QString beiBewegung() const override { return u"On movement"_s; }
   QString beiSendeKlimastart() const override { return u"On sending climate start"_s; }
   QString beiSendeKlimastartError() const override { return u"On climate start error"_s; }
   QString beiSendeLadenStart() const override { return u"On sending charge start"_s; }
   QString benachrichtigungen() const override { return u"Notifications"_s; }
   QString datenbankUserAngelegt() const override { return u"Database user created"_s; }
+  QString datenkompression() const override { return u"Data compression"_s; }
+  QString datum() const override { return u"Date"_s; }
+  QString donateWithPaypal() const override { return u"Donate with PayPal"_s; }
+  QString gerneAlsKommentarBeiPayPal() const override {
+    return u"Feel free to paste it as a comment on PayPal"_s;
+  }
+  QString keineFahrtenVorhanden() const override { return u"No trips yet"_s; }
+  QString kilometer() const override { return u"Distance"_s; }
   QString klimaLaeuft() const override { return u"Climate running"_s; }
+  QString kmStand() const override { return u"Odometer"_s; }
+  QString kwhGeladen() const override { return u"kWh\ncharged"_s; }
   QString ladenStartKommtNoch() const override { return u"Charge start (coming soon)"_s; }
+  QString loeschenUndBeenden() const override { return u"Delete & quit"_s; }
+  QString lokaleAppDatenLoeschen() const override { return u"Delete local app data"_s; }
   QString neuerApiKey() const override { return u"New API key"_s; }
   QString passwortAendern() const override { return u"Change password"_s; }
   QString proxyIstAktiv() const override { return u"Proxy is active"_s; }
@@ -385,6 +422,7 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString userLoeschen() const override { return u"Delete user"_s; }
   QString vollIn() const override { return u"Full in"_s; }
   QString vordergrundButton() const override { return u"Foreground button pressed"_s; }
+  QString warnung() const override { return u"⚠️ Warning"_s; }
   QString wiederholung() const override { return u"Repeat:"_s; }
   QString wirdGeladen() const override { return u"is charging"_s; }
   QString wirdNichtGeladen() const override { return u"is not charging"_s; }
@@ -473,9 +511,13 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString adressName() const override { return u"Dirección"_s; }
   QString akkufuellstand() const override { return u"Nivel de batería"_s; }
   QString akkuLadegrenzeErreicht() const override { return u"Límite de carga alcanzado"_s; }
+  QString alleLokalenDatenLoeschenFrage() const override {
+    return u"¿Seguro que quiere borrar TODOS los perfiles y datos locales de la app?"_s;
+  }
   QString allesOk() const override { return u"Todo correcto"_s; }
   QString an() const override { return u"encendido"_s; }
   QString angeschlossen() const override { return u"Conectado"_s; }
+  QString anleitungZurApp() const override { return u"Manual de la app"_s; }
   QString anmeldeProbleme() const override { return u"Problemas de inicio de sesión"_s; }
   QString anzahlDerLogeintraege() const override { return u"Número de entradas del registro"_s; }
   QString apiKeyFuerExterneSteuerung() const override {
@@ -487,6 +529,9 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString autoHinzufuegen() const override { return u"Añadir coche"_s; }
   QString autoLoeschen() const override { return u"Borrar coche"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Confirmar borrado del coche"_s; }
+  QString bei100PFehlerWeiterLaden() const override {
+    return u"Seguir cargando tras un error al 100%"_s;
+  }
   QString beiBewegung() const override { return u"Al moverse"_s; }
   QString beiSendeKlimastart() const override { return u"Al enviar el arranque del clima"_s; }
   QString beiSendeKlimastartError() const override {
@@ -495,8 +540,20 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString beiSendeLadenStart() const override { return u"Al enviar el inicio de carga"_s; }
   QString benachrichtigungen() const override { return u"Notificaciones"_s; }
   QString datenbankUserAngelegt() const override { return u"Usuario de la base de datos creado"_s; }
+  QString datenkompression() const override { return u"Compresión de datos"_s; }
+  QString datum() const override { return u"Fecha"_s; }
+  QString donateWithPaypal() const override { return u"Donar con PayPal"_s; }
+  QString gerneAlsKommentarBeiPayPal() const override {
+    return u"Puede pegarlo como comentario en PayPal"_s;
+  }
+  QString keineFahrtenVorhanden() const override { return u"No hay viajes"_s; }
+  QString kilometer() const override { return u"Distancia"_s; }
   QString klimaLaeuft() const override { return u"Climatización en marcha"_s; }
+  QString kmStand() const override { return u"Cuentakilómetros"_s; }
+  QString kwhGeladen() const override { return u"kWh\ncargados"_s; }
   QString ladenStartKommtNoch() const override { return u"Inicio de carga (próximamente)"_s; }
+  QString loeschenUndBeenden() const override { return u"Borrar y salir"_s; }
+  QString lokaleAppDatenLoeschen() const override { return u"Borrar datos locales de la app"_s; }
   QString neuerApiKey() const override { return u"Nueva clave API"_s; }
   QString passwortAendern() const override { return u"Cambiar contraseña"_s; }
   QString proxyIstAktiv() const override { return u"Proxy activo"_s; }
@@ -610,6 +667,7 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString userLoeschen() const override { return u"Borrar usuario"_s; }
   QString vollIn() const override { return u"Lleno en"_s; }
   QString vordergrundButton() const override { return u"Botón de primer plano pulsado"_s; }
+  QString warnung() const override { return u"⚠️ Advertencia"_s; }
   QString wiederholung() const override { return u"Repetición:"_s; }
   QString wirdGeladen() const override { return u"cargando"_s; }
   QString wirdNichtGeladen() const override { return u"no está cargando"_s; }
@@ -702,9 +760,13 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString adressName() const override { return u"Adresse"_s; }
   QString akkufuellstand() const override { return u"Niveau de batterie"_s; }
   QString akkuLadegrenzeErreicht() const override { return u"Limite de charge atteinte"_s; }
+  QString alleLokalenDatenLoeschenFrage() const override {
+    return u"Voulez-vous vraiment supprimer TOUS les profils et données locales de l'app ?"_s;
+  }
   QString allesOk() const override { return u"Tout est en ordre"_s; }
   QString an() const override { return u"allumé"_s; }
   QString angeschlossen() const override { return u"Branché"_s; }
+  QString anleitungZurApp() const override { return u"Mode d'emploi de l'app"_s; }
   QString anmeldeProbleme() const override { return u"Problèmes de connexion"_s; }
   QString anzahlDerLogeintraege() const override { return u"Nombre d'entrées du journal"_s; }
   QString apiKeyFuerExterneSteuerung() const override {
@@ -718,6 +780,9 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString autoLoeschenBestaetigen() const override {
     return u"Confirmer la suppression de la voiture"_s;
   }
+  QString bei100PFehlerWeiterLaden() const override {
+    return u"Continuer la charge après une erreur à 100 %"_s;
+  }
   QString beiBewegung() const override { return u"En cas de mouvement"_s; }
   QString beiSendeKlimastart() const override {
     return u"À l'envoi du démarrage de la climatisation"_s;
@@ -728,8 +793,20 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString beiSendeLadenStart() const override { return u"À l'envoi du début de charge"_s; }
   QString benachrichtigungen() const override { return u"Notifications"_s; }
   QString datenbankUserAngelegt() const override { return u"Utilisateur de la base créé"_s; }
+  QString datenkompression() const override { return u"Compression des données"_s; }
+  QString datum() const override { return u"Date"_s; }
+  QString donateWithPaypal() const override { return u"Faire un don avec PayPal"_s; }
+  QString gerneAlsKommentarBeiPayPal() const override {
+    return u"À coller en commentaire sur PayPal"_s;
+  }
+  QString keineFahrtenVorhanden() const override { return u"Aucun trajet"_s; }
+  QString kilometer() const override { return u"Distance"_s; }
   QString klimaLaeuft() const override { return u"Climatisation en marche"_s; }
+  QString kmStand() const override { return u"Compteur"_s; }
+  QString kwhGeladen() const override { return u"kWh\nchargés"_s; }
   QString ladenStartKommtNoch() const override { return u"Début de charge (bientôt)"_s; }
+  QString loeschenUndBeenden() const override { return u"Supprimer et quitter"_s; }
+  QString lokaleAppDatenLoeschen() const override { return u"Supprimer les données locales"_s; }
   QString neuerApiKey() const override { return u"Nouvelle clé API"_s; }
   QString passwortAendern() const override { return u"Changer le mot de passe"_s; }
   QString proxyIstAktiv() const override { return u"Proxy actif"_s; }
@@ -849,6 +926,7 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString userLoeschen() const override { return u"Supprimer l'utilisateur"_s; }
   QString vollIn() const override { return u"Pleine dans"_s; }
   QString vordergrundButton() const override { return u"Bouton de premier plan appuyé"_s; }
+  QString warnung() const override { return u"⚠️ Avertissement"_s; }
   QString wiederholung() const override { return u"Répétition :"_s; }
   QString wirdGeladen() const override { return u"en charge"_s; }
   QString wirdNichtGeladen() const override { return u"pas en charge"_s; }
@@ -941,9 +1019,13 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString adressName() const override { return u"Adres"_s; }
   QString akkufuellstand() const override { return u"Poziom naładowania akumulatora"_s; }
   QString akkuLadegrenzeErreicht() const override { return u"Osiągnięto limit ładowania"_s; }
+  QString alleLokalenDatenLoeschenFrage() const override {
+    return u"Czy na pewno chcesz usunąć WSZYSTKIE lokalne profile i dane aplikacji?"_s;
+  }
   QString allesOk() const override { return u"Wszystko w porządku"_s; }
   QString an() const override { return u"włączony"_s; }
   QString angeschlossen() const override { return u"Podłączony"_s; }
+  QString anleitungZurApp() const override { return u"Instrukcja aplikacji"_s; }
   QString anmeldeProbleme() const override { return u"Problemy z logowaniem"_s; }
   QString anzahlDerLogeintraege() const override { return u"Liczba wpisów w dzienniku"_s; }
   QString apiKeyFuerExterneSteuerung() const override {
@@ -955,6 +1037,7 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString autoHinzufuegen() const override { return u"Dodaj samochód"_s; }
   QString autoLoeschen() const override { return u"Usuń samochód"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Potwierdź usunięcie samochodu"_s; }
+  QString bei100PFehlerWeiterLaden() const override { return u"Ładuj dalej po błędzie 100%"_s; }
   QString beiBewegung() const override { return u"Przy ruchu"_s; }
   QString beiSendeKlimastart() const override { return u"Przy wysłaniu startu klimatyzacji"_s; }
   QString beiSendeKlimastartError() const override {
@@ -963,8 +1046,20 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString beiSendeLadenStart() const override { return u"Przy wysłaniu startu ładowania"_s; }
   QString benachrichtigungen() const override { return u"Powiadomienia"_s; }
   QString datenbankUserAngelegt() const override { return u"Użytkownik bazy danych utworzony"_s; }
+  QString datenkompression() const override { return u"Kompresja danych"_s; }
+  QString datum() const override { return u"Data"_s; }
+  QString donateWithPaypal() const override { return u"Wesprzyj przez PayPal"_s; }
+  QString gerneAlsKommentarBeiPayPal() const override {
+    return u"Możesz wkleić jako komentarz w PayPal"_s;
+  }
+  QString keineFahrtenVorhanden() const override { return u"Brak przejazdów"_s; }
+  QString kilometer() const override { return u"Dystans"_s; }
   QString klimaLaeuft() const override { return u"Klimatyzacja działa"_s; }
+  QString kmStand() const override { return u"Przebieg"_s; }
+  QString kwhGeladen() const override { return u"kWh\nnaładowane"_s; }
   QString ladenStartKommtNoch() const override { return u"Start ładowania (wkrótce)"_s; }
+  QString loeschenUndBeenden() const override { return u"Usuń i zakończ"_s; }
+  QString lokaleAppDatenLoeschen() const override { return u"Usuń lokalne dane aplikacji"_s; }
   QString neuerApiKey() const override { return u"Nowy klucz API"_s; }
   QString passwortAendern() const override { return u"Zmień hasło"_s; }
   QString proxyIstAktiv() const override { return u"Proxy aktywny"_s; }
@@ -1076,6 +1171,7 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString userLoeschen() const override { return u"Usuń użytkownika"_s; }
   QString vollIn() const override { return u"Pełny za"_s; }
   QString vordergrundButton() const override { return u"Naciśnięto przycisk pierwszego planu"_s; }
+  QString warnung() const override { return u"⚠️ Ostrzeżenie"_s; }
   QString wiederholung() const override { return u"Powtarzanie:"_s; }
   QString wirdGeladen() const override { return u"ładuje się"_s; }
   QString wirdNichtGeladen() const override { return u"nie ładuje się"_s; }
@@ -1169,9 +1265,13 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString adressName() const override { return u"Adresă"_s; }
   QString akkufuellstand() const override { return u"Nivelul bateriei"_s; }
   QString akkuLadegrenzeErreicht() const override { return u"Limita de încărcare atinsă"_s; }
+  QString alleLokalenDatenLoeschenFrage() const override {
+    return u"Sigur doriți să ștergeți TOATE profilurile și datele locale ale aplicației?"_s;
+  }
   QString allesOk() const override { return u"Totul este în regulă"_s; }
   QString an() const override { return u"pornit"_s; }
   QString angeschlossen() const override { return u"Conectat"_s; }
+  QString anleitungZurApp() const override { return u"Manualul aplicației"_s; }
   QString anmeldeProbleme() const override { return u"Probleme la autentificare"_s; }
   QString anzahlDerLogeintraege() const override { return u"Numărul de intrări din jurnal"_s; }
   QString apiKeyFuerExterneSteuerung() const override {
@@ -1183,6 +1283,9 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString autoHinzufuegen() const override { return u"Adaugă mașină"_s; }
   QString autoLoeschen() const override { return u"Șterge mașina"_s; }
   QString autoLoeschenBestaetigen() const override { return u"Confirmă ștergerea mașinii"_s; }
+  QString bei100PFehlerWeiterLaden() const override {
+    return u"Continuă încărcarea după eroare la 100%"_s;
+  }
   QString beiBewegung() const override { return u"La deplasare"_s; }
   QString beiSendeKlimastart() const override { return u"La trimiterea pornirii climatizării"_s; }
   QString beiSendeKlimastartError() const override {
@@ -1191,8 +1294,22 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString beiSendeLadenStart() const override { return u"La trimiterea pornirii încărcării"_s; }
   QString benachrichtigungen() const override { return u"Notificări"_s; }
   QString datenbankUserAngelegt() const override { return u"Utilizator bază de date creat"_s; }
+  QString datenkompression() const override { return u"Compresie date"_s; }
+  QString datum() const override { return u"Data"_s; }
+  QString donateWithPaypal() const override { return u"Donează prin PayPal"_s; }
+  QString gerneAlsKommentarBeiPayPal() const override {
+    return u"Îl puteți lipi ca și comentariu în PayPal"_s;
+  }
+  QString keineFahrtenVorhanden() const override { return u"Nicio călătorie"_s; }
+  QString kilometer() const override { return u"Distanță"_s; }
   QString klimaLaeuft() const override { return u"Climatizarea pornită"_s; }
+  QString kmStand() const override { return u"Kilometraj"_s; }
+  QString kwhGeladen() const override { return u"kWh\nîncărcați"_s; }
   QString ladenStartKommtNoch() const override { return u"Pornire încărcare (în curând)"_s; }
+  QString loeschenUndBeenden() const override { return u"Șterge și ieși"_s; }
+  QString lokaleAppDatenLoeschen() const override {
+    return u"Șterge datele locale ale aplicației"_s;
+  }
   QString neuerApiKey() const override { return u"Cheie API nouă"_s; }
   QString passwortAendern() const override { return u"Schimbă parola"_s; }
   QString proxyIstAktiv() const override { return u"Proxy activ"_s; }
@@ -1314,6 +1431,7 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString userLoeschen() const override { return u"Șterge utilizatorul"_s; }
   QString vollIn() const override { return u"Plin în"_s; }
   QString vordergrundButton() const override { return u"Butonul de prim-plan a fost apăsat"_s; }
+  QString warnung() const override { return u"⚠️ Avertisment"_s; }
   QString wiederholung() const override { return u"Repetare:"_s; }
   QString wirdGeladen() const override { return u"se încarcă"_s; }
   QString wirdNichtGeladen() const override { return u"nu se încarcă"_s; }

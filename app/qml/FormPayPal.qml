@@ -54,7 +54,7 @@ ScreenPage {
                 }
                 Label {
                     objectName: "hinweise"
-                    text: "\n" + page.form.kommentarHinweis + "\n" + Sp.gerneAuchVomForum + "\n"
+                    text: "\n" + Sp.gerneAlsKommentarBeiPayPal + "\n" + Sp.gerneAuchVomForum + "\n"
                           + Sp.euernUsernamen + "\n\n" + Sp.damitIchWeiss + "\n"
                           + Sp.woherDerappuccinoKommt + "\n"
                     wrapMode: Text.Wrap
@@ -62,7 +62,7 @@ ScreenPage {
                 }
                 ChoiceButton {
                     objectName: "donate"
-                    text: page.form.donateText
+                    text: Sp.donateWithPaypal
                     selected: true
                     selectedColor: "black"
                     Layout.alignment: Qt.AlignHCenter

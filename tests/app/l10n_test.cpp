@@ -316,6 +316,8 @@ TEST(L10nTexts, TranslationsAreNotTheEnglishTexts) {
       "pl.kwhPro100km",
       "ro.kwhPro100km",
       "fr.benachrichtigungen",
+      "fr.datum",
+      "fr.kilometer",
   };
   const auto english = lookupAppLocalizations(u"en"_s);
   for (const QString& code : {u"es"_s, u"fr"_s, u"pl"_s, u"ro"_s}) {

@@ -534,6 +534,14 @@ TEST(FahrtTabelle, CellsOfARow) {
   EXPECT_EQ(fahrtDatum(DateTime::fromLocal(2024, 12, 31, 23, 59)), "31.12.2024");
 }
 
+TEST(FahrtTabelle, HeadingsAndHintAreTheOwnersLanguage) {
+  const auto polish = lookupAppLocalizations(QStringLiteral("pl"));
+  FormFahrtTabelle table(AutoProfile::createShared(), *polish);
+  EXPECT_EQ(table.emptyText(), "Brak przejazdów");
+  EXPECT_THAT(table.headings(), ::testing::ElementsAre("Data", "Przebieg", "Dystans",
+                                                       "kWh\nnaładowane", "kWh/\n100km"));
+}
+
 TEST_F(SettingsFormsTest, StatisticsShowAHintWhenEmptyAndScrollSidewaysWhenNarrow) {
   openWindow();
   shown()->statistik.fahrtListe.clear();
