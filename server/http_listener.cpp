@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <exception>
 
 namespace voltaro::server {
@@ -26,6 +27,14 @@ std::string statusText(int status) {
 void sendJson(httplib::Response& res, int status, const Json& body) {
   res.status = status;
   res.set_content(jsonText(body), "application/json; charset=utf-8");
+}
+
+// A body announced larger than the limit, known from the headers alone.
+bool announcesTooMuch(const httplib::Request& req, size_t maxBodyBytes) {
+  const std::string length = req.get_header_value("Content-Length");
+  size_t announced = 0;
+  const auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), announced);
+  return ec == std::errc::result_out_of_range || (ec == std::errc() && announced > maxBodyBytes);
 }
 
 }  // namespace
@@ -55,6 +64,15 @@ HttpListener::HttpListener(ProxyApi& api, HttpLimits limits, LogLine log)
   httplib::Server& http = impl_->http;
   http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   http.set_payload_max_length(limits.maxBodyBytes);
+  // Refused before the body is read, and the connection closed: nobody waits for bytes that
+  // will be thrown away.
+  http.set_pre_routing_handler(
+      [max = limits.maxBodyBytes](const httplib::Request& req, httplib::Response& res) {
+        if (!announcesTooMuch(req, max)) return httplib::Server::HandlerResponse::Unhandled;
+        sendJson(res, 413, Json{{"error", statusText(413)}});
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+      });
   http.set_read_timeout(limits.readTimeout);
   http.set_write_timeout(limits.writeTimeout);
   http.set_keep_alive_timeout(limits.keepAlive.count());

@@ -16,7 +16,9 @@ struct HttpLimits {
   size_t maxBodyBytes = 4 * 1024 * 1024;
   std::chrono::seconds readTimeout{10};
   std::chrono::seconds writeTimeout{10};
-  std::chrono::seconds keepAlive{5};
+  // How long an idle connection stays open for its next request; it also bounds how long a
+  // stop waits for open connections.
+  std::chrono::seconds keepAlive{1};
 };
 
 // Plain HTTP in front of the API, from a small pool of threads. A body above the limit gets
