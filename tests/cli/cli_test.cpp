@@ -17,6 +17,7 @@
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
 #include "sim/proxy_server.h"
+#include "tests/server/server_process.h"
 
 extern char** environ;
 
@@ -464,6 +465,34 @@ TEST_F(CliProxyTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
   ASSERT_EQ(paired.exitCode, 0) << paired.err;
   EXPECT_THAT(paired.out, HasSubstr("Zweithandy: Anmeldung ok"));
   EXPECT_THAT(second("profiles").out, HasSubstr("Limit 95 %"));
+}
+
+// The same commands against the real voltaro-server: two data folders as two devices (the
+// simulated proxy of the base fixture stays unused).
+class CliOwnServerTest : public CliProxyTest {
+ protected:
+  testing::ServerProcess server;
+};
+
+TEST_F(CliOwnServerTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
+  login();
+  ASSERT_EQ(cli("proxy address " + server.baseUrl()).exitCode, 0);
+  const CliRun created = cli("proxy register");
+  ASSERT_EQ(created.exitCode, 0) << created.err << server.log();
+  EXPECT_EQ(created.out, "Datenbank User anlegen: ok\n");
+  EXPECT_EQ(cli("proxy test").out, "Datenbank Test: Anmeldung ok\n");
+  const CliRun on = cli("proxy on --car " + std::string(kVin));
+  ASSERT_EQ(on.exitCode, 0) << on.err;
+  EXPECT_EQ(on.out, "Proxy ist Aktiv\n");
+  ASSERT_EQ(cli("limit 95 --car " + std::string(kVin)).exitCode, 0);
+
+  ASSERT_EQ(second("proxy address " + server.baseUrl()).exitCode, 0);
+  EXPECT_EQ(second("proxy pair owner@example.com", "falsch\n").exitCode, 1);
+  const CliRun paired = second("proxy pair owner@example.com", "geheim\n");
+  ASSERT_EQ(paired.exitCode, 0) << paired.err;
+  EXPECT_THAT(paired.out, HasSubstr("Zweithandy: Anmeldung ok"));
+  EXPECT_THAT(second("profiles").out, HasSubstr("Limit 95 %"));
+  EXPECT_THAT(server.log(), Not(HasSubstr("geheim")));
 }
 
 TEST_F(CliProxyTest, AWrongCurrentPasswordKeepsTheStoredOne) {
