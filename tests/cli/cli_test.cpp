@@ -17,6 +17,7 @@
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
 #include "sim/proxy_server.h"
+#include "tests/server/server_process.h"
 
 extern char** environ;
 
@@ -443,27 +444,51 @@ class CliProxyTest : public CliTest {
                    (work / "settings.json").string());
   }
 
+  // The first device: an account made from the car's sign-in data on the proxy server at
+  // `address`, the car served through it, its charge limit set to 95 %.
+  void serveTheCarAt(const std::string& address) {
+    login();
+    ASSERT_EQ(cli("proxy address " + address).exitCode, 0);
+    const CliRun created = cli("proxy register");
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(created.out, "Datenbank User anlegen: ok\n");
+    EXPECT_EQ(cli("proxy test").out, "Datenbank Test: Anmeldung ok\n");
+    const CliRun on = cli("proxy on --car " + std::string(kVin));
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    EXPECT_EQ(on.out, "Proxy ist Aktiv\n");
+    ASSERT_EQ(cli("limit 95 --car " + std::string(kVin)).exitCode, 0);
+  }
+  // The second device signs in to the account and sees the first device's limit.
+  void pairTheSecondDeviceAt(const std::string& address) {
+    ASSERT_EQ(second("proxy address " + address).exitCode, 0);
+    const CliRun paired = second("proxy pair owner@example.com", "geheim\n");
+    ASSERT_EQ(paired.exitCode, 0) << paired.err;
+    EXPECT_THAT(paired.out, HasSubstr("Zweithandy: Anmeldung ok"));
+    EXPECT_THAT(second("profiles").out, HasSubstr("Limit 95 %"));
+  }
+
   sim::ProxyServer proxy;
 };
 
 TEST_F(CliProxyTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
-  login();
-  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
-  const CliRun created = cli("proxy register");
-  ASSERT_EQ(created.exitCode, 0) << created.err;
-  EXPECT_EQ(created.out, "Datenbank User anlegen: ok\n");
-  EXPECT_EQ(cli("proxy test").out, "Datenbank Test: Anmeldung ok\n");
-  const CliRun on = cli("proxy on --car " + std::string(kVin));
-  ASSERT_EQ(on.exitCode, 0) << on.err;
-  EXPECT_EQ(on.out, "Proxy ist Aktiv\n");
-  ASSERT_EQ(cli("limit 95 --car " + std::string(kVin)).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(serveTheCarAt(proxy.baseUrl()));
   EXPECT_EQ(proxy.profile("owner@example.com", kVin).value()["config"]["ladebegrenzung"], 95);
+  pairTheSecondDeviceAt(proxy.baseUrl());
+}
 
-  ASSERT_EQ(second("proxy address " + proxy.baseUrl()).exitCode, 0);
-  const CliRun paired = second("proxy pair owner@example.com", "geheim\n");
-  ASSERT_EQ(paired.exitCode, 0) << paired.err;
-  EXPECT_THAT(paired.out, HasSubstr("Zweithandy: Anmeldung ok"));
-  EXPECT_THAT(second("profiles").out, HasSubstr("Limit 95 %"));
+// The same commands against the real voltaro-server: two data folders as two devices (the
+// simulated proxy of the base fixture stays unused).
+class CliOwnServerTest : public CliProxyTest {
+ protected:
+  testing::ServerProcess server;
+};
+
+TEST_F(CliOwnServerTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
+  ASSERT_NO_FATAL_FAILURE(serveTheCarAt(server.baseUrl())) << server.log();
+  EXPECT_EQ(second("proxy address " + server.baseUrl()).exitCode, 0);
+  EXPECT_EQ(second("proxy pair owner@example.com", "falsch\n").exitCode, 1);
+  pairTheSecondDeviceAt(server.baseUrl());
+  EXPECT_THAT(server.log(), Not(HasSubstr("geheim")));
 }
 
 TEST_F(CliProxyTest, AWrongCurrentPasswordKeepsTheStoredOne) {

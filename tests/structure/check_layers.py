@@ -8,6 +8,7 @@ The layers, lowest first, and what each may include besides itself:
   automation  core/repository, core/automation
   root     core/core.*, core/app_initializer_service.*
   app      app/            sim   sim/ (the simulated cloud needs only records and store)
+  server   server/ (the self-hosted proxy server: records and support code, nothing above)
   entry    app/app_main.h, app/platform_services.h: the application library's one door
   runner   runner/ (only the entry and the secure store: it knows nothing of cars)
   cli      cli/
@@ -25,6 +26,7 @@ ALLOWED = {
     "automation": {"records", "store", "cloud", "proxy", "automation"},
     "root": {"records", "store", "cloud", "proxy", "automation", "root"},
     "sim": {"records", "store", "sim"},
+    "server": {"records", "store", "server"},
     "app": {"records", "store", "cloud", "proxy", "automation", "root", "entry", "app"},
     "entry": {"store", "entry"},
     "runner": {"store", "entry", "runner"},
@@ -47,6 +49,7 @@ PREFIXES = [
     ("app/platform_services.h", "entry"),
     ("app/", "app"),
     ("sim/", "sim"),
+    ("server/", "server"),
     ("runner/", "runner"),
     ("cli/", "cli"),
 ]

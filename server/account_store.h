@@ -1,0 +1,69 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QSqlDatabase>
+
+#include "core/records/json_form.h"
+
+namespace voltaro::server {
+
+// One account as stored: the password only as its hash, and the generation its tokens carry.
+// The two notification settings a device uploads: its current ones and those it resets to.
+enum class NotificationSlot { Sync, Reset };
+
+struct StoredAccount {
+  std::string userName;
+  std::string passwordHash;
+  std::string tokenGeneration;
+};
+
+// The server's accounts and each account's car profiles (the JSON the client uploaded) in a
+// database through Qt SQL. The schema is built by numbered migrations recorded in the table
+// `schema_migrations`; the statements are plain SQL that SQLite and PostgreSQL both read.
+// Every member may be called from any thread: calls are serialised, and each thread uses its
+// own connection, as Qt SQL requires.
+class AccountStore {
+ public:
+  // Opens (or creates) the SQLite file and brings its schema up to date; throws
+  // std::runtime_error when it cannot.
+  explicit AccountStore(std::string databaseFile);
+  ~AccountStore();
+  AccountStore(const AccountStore&) = delete;
+  AccountStore& operator=(const AccountStore&) = delete;
+
+  // The schema version after the migrations, for tests and the start-up line.
+  int schemaVersion();
+
+  // False when the user name is taken.
+  bool createAccount(const std::string& userName, const std::string& passwordHash);
+  std::optional<StoredAccount> account(const std::string& userName);
+  // Deletes the account with all its profiles; false when there was none.
+  bool deleteAccount(const std::string& userName);
+  void setApiKey(const std::string& userName, const std::string& apiKey);
+  // The new hash; the account also gets a new token generation, so older tokens stop working.
+  void setPasswordHash(const std::string& userName, const std::string& passwordHash);
+  void setNotificationSettings(const std::string& userName, NotificationSlot slot,
+                               const Json& settings);
+
+  // The ids of the account's profiles in the order of their first upload.
+  std::vector<std::string> profileIds(const std::string& userName);
+  std::optional<Json> profile(const std::string& userName, const std::string& id);
+  // Stores the profile under `id` for the account, replacing an earlier one of the same id.
+  void putProfile(const std::string& userName, const std::string& id, const Json& profile);
+  bool deleteProfile(const std::string& userName, const std::string& id);
+
+ private:
+  QSqlDatabase connection();
+  void migrate();
+
+  std::string databaseFile_;
+  std::string connectionPrefix_;
+  std::vector<std::string> connectionNames_;
+  std::mutex mutex_;
+};
+
+}  // namespace voltaro::server

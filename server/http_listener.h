@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/proxy_api.h"
+
+namespace voltaro::server {
+
+// Limits that keep one client from holding the server: the largest body taken, and how long a
+// connection may take to send its request or take the answer.
+struct HttpLimits {
+  size_t maxBodyBytes = 4 * 1024 * 1024;
+  std::chrono::seconds readTimeout{10};
+  std::chrono::seconds writeTimeout{10};
+  // How long an idle connection stays open for its next request; it also bounds how long a
+  // stop waits for open connections.
+  std::chrono::seconds keepAlive{1};
+};
+
+// Plain HTTP in front of the API, from a small pool of threads. A body above the limit gets
+// 413, a request HTTP cannot read gets 400; both with a JSON "error". Each request leaves one
+// line in the log: method, path and status, never a header or a body.
+class HttpListener {
+ public:
+  using LogLine = std::function<void(const std::string&)>;
+
+  HttpListener(ProxyApi& api, HttpLimits limits, LogLine log);
+  ~HttpListener();
+  HttpListener(const HttpListener&) = delete;
+  HttpListener& operator=(const HttpListener&) = delete;
+
+  // Binds to host and port (0: a free one); the port bound, or none when binding failed.
+  std::optional<int> bind(const std::string& host, int port);
+  // Serves until stop(); returns false when serving failed.
+  bool serve();
+  // May be called from any thread.
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace voltaro::server

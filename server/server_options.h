@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace voltaro::server {
+
+// The command line of voltaro-server.
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8470;
+  std::string databaseFile = "voltaro-server.sqlite";
+  long long minClientBuild = 0;
+  long long tokenLifetimeSeconds = 3600;
+  bool help = false;
+};
+
+// Thrown for a command line that cannot be read; its text says what is wrong.
+struct OptionsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+ServerOptions parseServerOptions(const std::vector<std::string>& arguments);
+std::string serverUsage();
+// The file that holds the token key: beside the database, named after it.
+std::string keyFileFor(const std::string& databaseFile);
+
+}  // namespace voltaro::server
