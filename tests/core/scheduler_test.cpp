@@ -43,10 +43,12 @@ TEST(MinuteSchedulerTest, EveryWaiterIsReleasedWhenTheRunEnds) {
   MinuteScheduler scheduler(counted.job());
   scheduler.fire();
   bool firstReleased = false;
-  auto first = [&]() -> QCoro::Task<> {
+  // The coroutine keeps a reference to the lambda's captures: the lambda must outlive it.
+  const auto waitForIdle = [&]() -> QCoro::Task<> {
     co_await scheduler.idle();
     firstReleased = true;
-  }();
+  };
+  auto first = waitForIdle();
   blockOn(scheduler.idle());
   EXPECT_TRUE(firstReleased);
   EXPECT_EQ(counted.ended, 1);
