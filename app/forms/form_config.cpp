@@ -18,7 +18,7 @@ enum class Input { Digits, Decimal, Free };
 enum class Check { Filled, Positive, Restart };
 
 // One text field of the form: what it edits, what it accepts, how it is checked.
-struct FieldSpec {
+struct FieldRule {
   const char* name;
   int Config::*whole;  // null for the consumption, a real number
   Input input;
@@ -28,7 +28,7 @@ struct FieldSpec {
   bool refusesBelowOne;
 };
 
-constexpr std::array<FieldSpec, FormConfig::kFieldCount> kFields{{
+constexpr std::array<FieldRule, FormConfig::kFieldCount> kFields{{
     {"deltaLadeMinuten", &Config::deltaLadeMinuten, Input::Digits, 3, Check::Filled, false},
     {"durchschnittsVerbrauch", nullptr, Input::Decimal, 0, Check::Filled, false},
     {"zyklus", &Config::zyklus, Input::Free, 0, Check::Restart, false},
@@ -57,7 +57,7 @@ QString label(int field, const AppLocalizations& sp) {
     case FormConfig::Loglaenge:
       return sp.anzahlDerLogeintraege();
     default:
-      return u"Statistikeinträge"_s;
+      return sp.statistikeintraege();
   }
 }
 
@@ -102,8 +102,8 @@ void configFormFieldsUebernehmen(Config& live, const Config& form) {
   live.logGenau = form.logGenau;
   live.prozent100FehlerWeiterladen = form.prozent100FehlerWeiterladen;
   live.durchschnittsVerbrauch = form.durchschnittsVerbrauch;
-  for (const FieldSpec& spec : kFields) {
-    if (spec.whole) live.*spec.whole = form.*spec.whole;
+  for (const FieldRule& rule : kFields) {
+    if (rule.whole) live.*rule.whole = form.*rule.whole;
   }
 }
 
@@ -116,9 +116,9 @@ FormConfig::FormConfig(std::shared_ptr<AutoProfile> shown, AutoProfileRepository
   if (shown_) localConfig_ = shown_->config.copy();
   compress_ = compressAtOpen_ = localConfig_.compressDatabase;
   for (int field = 0; field < kFieldCount; ++field) {
-    const FieldSpec& spec = kFields[field];
+    const FieldRule& rule = kFields[field];
     texts_[field] =
-        spec.whole ? QString::number(localConfig_.*spec.whole)
+        rule.whole ? QString::number(localConfig_.*rule.whole)
                    : QString::fromStdString(text::decimal(localConfig_.durchschnittsVerbrauch));
   }
 }
@@ -145,12 +145,12 @@ QStringList FormConfig::switchLabels() const {
 QVariantList FormConfig::fields() const {
   QVariantList all;
   for (int field = 0; field < kFieldCount; ++field) {
-    const FieldSpec& spec = kFields[field];
-    all << QVariantMap{{"name", QString::fromLatin1(spec.name)},
+    const FieldRule& rule = kFields[field];
+    all << QVariantMap{{"name", QString::fromLatin1(rule.name)},
                        {"label", label(field, sp_)},
                        {"text", texts_[field]},
-                       {"maximumLength", spec.maxDigits},
-                       {"decimal", spec.input == Input::Decimal}};
+                       {"maximumLength", rule.maxDigits},
+                       {"decimal", rule.input == Input::Decimal}};
   }
   return all;
 }
@@ -174,12 +174,12 @@ QString FormConfig::limit(int field, const QString& text) const {
 
 void FormConfig::edit(int field, const QString& text) {
   if (!validField(field)) return;
-  const FieldSpec& spec = kFields[field];
+  const FieldRule& rule = kFields[field];
   texts_[field] = text;
   edited_[field] = true;
-  if (spec.whole) {
+  if (rule.whole) {
     const auto value = wholeNumber(text);
-    if (value && !(spec.refusesBelowOne && *value < 1)) localConfig_.*spec.whole = *value;
+    if (value && !(rule.refusesBelowOne && *value < 1)) localConfig_.*rule.whole = *value;
   } else if (const auto value = decimalNumber(text)) {
     localConfig_.durchschnittsVerbrauch = *value;
   }

@@ -175,6 +175,7 @@ class AppLocalizationsDe final : public AppLocalizations {
   QString sofortStarten() const override { return u"Sofort Starten"_s; }
   QString speichern() const override { return u"Speichern"_s; }
   QString sprache() const override { return u"Sprache"_s; }
+  QString statistikeintraege() const override { return u"Statistikeinträge"_s; }
   QString stecker() const override { return u"Stecker:"_s; }
   QString stop() const override { return u"Stopp"_s; }
   QString stopButtonGedrueckt() const override { return u"Stopp-Button gedrückt"_s; }
@@ -412,6 +413,7 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString sofortStarten() const override { return u"Start now"_s; }
   QString speichern() const override { return u"Save"_s; }
   QString sprache() const override { return u"Language"_s; }
+  QString statistikeintraege() const override { return u"Statistics entries"_s; }
   QString stecker() const override { return u"Plug:"_s; }
   QString stop() const override { return u"Stop"_s; }
   QString stopButtonGedrueckt() const override { return u"Stop Button Pressed"_s; }
@@ -657,6 +659,7 @@ class AppLocalizationsEs final : public AppLocalizations {
   QString sofortStarten() const override { return u"Iniciar ahora"_s; }
   QString speichern() const override { return u"Guardar"_s; }
   QString sprache() const override { return u"Idioma"_s; }
+  QString statistikeintraege() const override { return u"Entradas de estadística"_s; }
   QString stecker() const override { return u"Conector:"_s; }
   QString stop() const override { return u"Detener"_s; }
   QString stopButtonGedrueckt() const override { return u"Botón Detener pulsado"_s; }
@@ -916,6 +919,7 @@ class AppLocalizationsFr final : public AppLocalizations {
   QString sofortStarten() const override { return u"Démarrer maintenant"_s; }
   QString speichern() const override { return u"Enregistrer"_s; }
   QString sprache() const override { return u"Langue"_s; }
+  QString statistikeintraege() const override { return u"Entrées de statistiques"_s; }
   QString stecker() const override { return u"Prise :"_s; }
   QString stop() const override { return u"Arrêter"_s; }
   QString stopButtonGedrueckt() const override { return u"Bouton Arrêter appuyé"_s; }
@@ -1161,6 +1165,7 @@ class AppLocalizationsPl final : public AppLocalizations {
   QString sofortStarten() const override { return u"Uruchom teraz"_s; }
   QString speichern() const override { return u"Zapisz"_s; }
   QString sprache() const override { return u"Język"_s; }
+  QString statistikeintraege() const override { return u"Wpisy statystyki"_s; }
   QString stecker() const override { return u"Wtyczka:"_s; }
   QString stop() const override { return u"Zatrzymaj"_s; }
   QString stopButtonGedrueckt() const override { return u"Naciśnięto przycisk Zatrzymaj"_s; }
@@ -1421,6 +1426,7 @@ class AppLocalizationsRo final : public AppLocalizations {
   QString sofortStarten() const override { return u"Pornește acum"_s; }
   QString speichern() const override { return u"Salvează"_s; }
   QString sprache() const override { return u"Limbă"_s; }
+  QString statistikeintraege() const override { return u"Intrări statistici"_s; }
   QString stecker() const override { return u"Conector:"_s; }
   QString stop() const override { return u"Oprește"_s; }
   QString stopButtonGedrueckt() const override { return u"Butonul Oprește a fost apăsat"_s; }
