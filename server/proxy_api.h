@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/records/json_form.h"
+#include "core/support/proxy_routes.h"
 #include "server/account_store.h"
 #include "server/token_signer.h"
 
@@ -40,9 +41,8 @@ class ProxyApi {
   ApiReply answer(const ApiRequest& request);
 
  private:
-  struct Route;
-  ApiReply authorised(const Route& route, const ApiRequest& request);
-  ApiReply withBody(const Route& route, const std::string& user, const Json& body);
+  ApiReply authorised(const ProxyTarget& route, const ApiRequest& request);
+  ApiReply withBody(const ProxyTarget& route, const std::string& user, const Json& body);
   ApiReply login(const Json& body);
   ApiReply registration(const Json& body);
   ApiReply changePassword(const std::string& user, const Json& body);

@@ -22,21 +22,6 @@ constexpr int kTokenBytes = 32;
 constexpr std::array<const char*, 4> kConfigKeys = {"daciaAnmeldedaten", "ladeKlimaKonfig",
                                                     "config", "extern"};
 
-// The decoded segments of a target's path after its leading slash. Empty segments are kept,
-// so "//api/login" is no API path.
-std::vector<std::string> pathSegments(std::string_view target) {
-  std::string_view path = target.substr(0, target.find('?'));
-  if (path.starts_with('/')) path.remove_prefix(1);
-  std::vector<std::string> segments;
-  while (true) {
-    const size_t slash = path.find('/');
-    segments.push_back(percentDecode(path.substr(0, slash), false));
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
-  return segments;
-}
-
 std::string hex(const unsigned char* bytes, size_t count) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
@@ -61,62 +46,6 @@ std::string sha256Hex(const std::string& salt, const std::string& password) {
     throw std::runtime_error("SHA-256 failed");
   }
   return hex(digest, length);
-}
-
-// A client build from its header: digits only, anything else counts as 0.
-long long clientBuild(const std::string& header) {
-  long long build = 0;
-  const auto [end, ec] = std::from_chars(header.data(), header.data() + header.size(), build);
-  return ec == std::errc() && end == header.data() + header.size() ? build : 0;
-}
-
-struct Target {
-  ProxyRoute route;
-  std::string id;  // profile id, decoded
-};
-
-std::optional<Target> matchTarget(const std::string& method, const std::vector<std::string>& s) {
-  if (s.size() < 2 || s[0] != "api") return std::nullopt;
-  const auto is = [&](const char* m, std::initializer_list<const char*> path) {
-    if (method != m || s.size() != path.size() + 1) return false;
-    return std::equal(path.begin(), path.end(), s.begin() + 1,
-                      [](const char* want, const std::string& got) { return got == want; });
-  };
-  if (is("POST", {"login"})) return Target{ProxyRoute::Login, {}};
-  if (is("POST", {"autoregister"})) return Target{ProxyRoute::Register, {}};
-  if (is("GET", {"getuserdata"})) return Target{ProxyRoute::GetUserIds, {}};
-  if (is("DELETE", {"deleteuser"})) return Target{ProxyRoute::DeleteUser, {}};
-  if (is("PATCH", {"user", "apikey"})) return Target{ProxyRoute::ApiKey, {}};
-  if (is("PATCH", {"user", "sync-token"})) return Target{ProxyRoute::SyncToken, {}};
-  if (is("PATCH", {"user", "reset-token"})) return Target{ProxyRoute::ResetToken, {}};
-  if (is("PUT", {"auth", "password"})) return Target{ProxyRoute::ChangePassword, {}};
-  if (s[1] == "getuserdata" && s.size() == 3 && method == "DELETE" && !s[2].empty()) {
-    return Target{ProxyRoute::DeleteProfile, s[2]};
-  }
-  if (s[1] != "autoprofile" || s.size() < 3 || s[2].empty()) return std::nullopt;
-  const std::string& id = s[2];
-  if (s.size() == 3 && method == "GET") return Target{ProxyRoute::GetProfile, id};
-  if (s.size() != 4) return std::nullopt;
-  if (method == "PUT" && s[3] == "full") return Target{ProxyRoute::PutProfile, id};
-  if (method == "PATCH" && s[3] == "config") return Target{ProxyRoute::PatchConfig, id};
-  if (method == "PATCH" && s[3] == "autoinfos") return Target{ProxyRoute::PatchAutoInfos, id};
-  return std::nullopt;
-}
-
-bool needsToken(ProxyRoute route) {
-  return route != ProxyRoute::Login && route != ProxyRoute::Register;
-}
-
-bool hasBody(ProxyRoute route) {
-  switch (route) {
-    case ProxyRoute::GetProfile:
-    case ProxyRoute::GetUserIds:
-    case ProxyRoute::DeleteProfile:
-    case ProxyRoute::DeleteUser:
-      return false;
-    default:
-      return true;
-  }
 }
 
 Reply error(int status, const std::string& text) {
@@ -158,8 +87,8 @@ struct ProxyServer::Impl {
   long long minClientBuild = 0;
   std::chrono::seconds tokenLifetime{3600};
 
-  Reply answer(const std::optional<Target>& target, const httplib::Request& req, DateTime t);
-  Reply route(const Target& target, const Json& body, AccountData* user, DateTime t);
+  Reply answer(const std::optional<ProxyTarget>& target, const httplib::Request& req, DateTime t);
+  Reply route(const ProxyTarget& target, const Json& body, AccountData* user, DateTime t);
   Reply login(const Json& body, DateTime t);
   Reply registration(const Json& body);
   Reply patchConfig(AccountData& user, const std::string& id, const Json& body);
@@ -185,9 +114,9 @@ struct ProxyServer::Impl {
   }
 };
 
-Reply ProxyServer::Impl::answer(const std::optional<Target>& target, const httplib::Request& req,
-                                DateTime t) {
-  if (clientBuild(req.get_header_value("x-client-build")) < minClientBuild) {
+Reply ProxyServer::Impl::answer(const std::optional<ProxyTarget>& target,
+                                const httplib::Request& req, DateTime t) {
+  if (clientBuildFromHeader(req.get_header_value("x-client-build")) < minClientBuild) {
     return error(426,
                  "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf "
                  "Build " +
@@ -197,7 +126,7 @@ Reply ProxyServer::Impl::answer(const std::optional<Target>& target, const httpl
 
   std::erase_if(tokens, [&](const auto& e) { return !t.isBefore(e.second.expires); });
   AccountData* user = nullptr;
-  if (needsToken(target->route)) {
+  if (routeNeedsToken(target->route)) {
     const std::string authorization = req.get_header_value("Authorization");
     if (!authorization.starts_with("Bearer ")) return error(401, "Kein Token übermittelt.");
     const auto token = tokens.find(authorization.substr(7));
@@ -208,7 +137,7 @@ Reply ProxyServer::Impl::answer(const std::optional<Target>& target, const httpl
   }
 
   Json body;
-  if (hasBody(target->route)) {
+  if (routeHasBody(target->route)) {
     const std::string type = lowerAscii(req.get_header_value("Content-Type"));
     if (type.substr(0, type.find(';')) != "application/json") {
       return error(415, "Content-Type application/json erwartet.");
@@ -219,7 +148,7 @@ Reply ProxyServer::Impl::answer(const std::optional<Target>& target, const httpl
   return route(*target, body, user, t);
 }
 
-Reply ProxyServer::Impl::route(const Target& target, const Json& body, AccountData* user,
+Reply ProxyServer::Impl::route(const ProxyTarget& target, const Json& body, AccountData* user,
                                DateTime t) {
   const auto profile = [&]() -> Json* {
     const auto it = user->profiles.find(target.id);
@@ -352,7 +281,7 @@ ProxyServer::~ProxyServer() {
 }
 
 SimServer::Routed ProxyServer::route(const httplib::Request& req) {
-  const std::optional<Target> target = matchTarget(req.method, pathSegments(req.target));
+  const std::optional<ProxyTarget> target = matchProxyTarget(req.method, req.target);
   std::optional<int> number;
   if (target) number = static_cast<int>(target->route);
   return {number, [this, &req, target] {

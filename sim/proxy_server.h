@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "core/records/json_form.h"
+#include "core/support/proxy_routes.h"
 #include "sim/sim_server.h"
 
 namespace voltaro::sim {
 
 // The requests the simulated proxy server tells apart; faults are set per route or for all.
-enum class ProxyRoute {
-  Login,           // POST /api/login
-  Register,        // POST /api/autoregister
-  GetProfile,      // GET /api/autoprofile/{id}
-  PutProfile,      // PUT /api/autoprofile/{id}/full
-  PatchConfig,     // PATCH /api/autoprofile/{id}/config
-  PatchAutoInfos,  // PATCH /api/autoprofile/{id}/autoinfos
-  GetUserIds,      // GET /api/getuserdata
-  DeleteProfile,   // DELETE /api/getuserdata/{id}
-  DeleteUser,      // DELETE /api/deleteuser
-  ApiKey,          // PATCH /api/user/apikey
-  ChangePassword,  // PUT /api/auth/password
-  SyncToken,       // PATCH /api/user/sync-token
-  ResetToken,      // PATCH /api/user/reset-token
-};
+using ProxyRoute = voltaro::ProxyRoute;
 
 // One account as the server keeps it (without its password, which is stored hashed).
 struct ProxyAccount {
