@@ -1,6 +1,5 @@
 #include "app/app_shell.h"
 
-#include <QCoro/QCoroSignal>
 #include <QHash>
 
 #include "app/l10n/sp.h"
@@ -17,6 +16,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 AppShell* runningShell = nullptr;
+
+// The answer of the yes/no dialog is waited for under this key; routes all begin with "/".
+const QString kConfirmKey = u"confirm"_s;
 
 QString shownCarLanguage() {
   const auto& shown = globals().anzeigeAutoProfile;
@@ -97,14 +99,11 @@ QCoro::Task<QVariant> AppShell::openRoute(QString route) {
   // Asked for after this task listens, so a screen closed at once is not missed.
   QMetaObject::invokeMethod(
       this, [this, route] { emit routeRequested(route); }, Qt::QueuedConnection);
-  for (;;) {
-    const auto [closed, result] = co_await qCoro(this, &AppShell::routeFinished);
-    if (closed == route) co_return result;
-  }
+  co_return co_await answers_.wait(route);
 }
 
 void AppShell::routeClosed(const QString& route, const QVariant& result) {
-  emit routeFinished(route, result);
+  answers_.answer(route, result);
 }
 
 void AppShell::showAlertDialog(const QString& title, const QString& message,
@@ -117,12 +116,12 @@ QCoro::Task<bool> AppShell::confirm(QString title, QString message, QString noTe
   QMetaObject::invokeMethod(
       this, [=, this] { emit confirmRequested(title, message, noText, yesText); },
       Qt::QueuedConnection);
-  const bool yes = co_await qCoro(this, &AppShell::confirmFinished);
-  co_return yes;
+  const QVariant yes = co_await answers_.wait(kConfirmKey);
+  co_return yes.toBool();
 }
 
 void AppShell::confirmAnswered(bool yes) {
-  emit confirmFinished(yes);
+  answers_.answer(kConfirmKey, yes);
 }
 
 // Start-up shows the first car and takes its language, so the choice is stored with every car:

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/l10n/app_localizations.h"
+#include "app/pending_answers.h"
 
 namespace voltaro {
 
@@ -55,7 +56,8 @@ class AppShell : public QObject {
   static const QStringList& routes();
 
   // Opens the route's screen on top of the current one; finishes when it has been closed, with
-  // what the screen answered (invalid when it answers nothing).
+  // what the screen answered (invalid when it answers nothing). Throws TaskCancelled when the
+  // shell goes away while the screen is open.
   QCoro::Task<QVariant> openRoute(QString route);
   Q_INVOKABLE void routeClosed(const QString& route, const QVariant& result = QVariant());
 
@@ -64,7 +66,7 @@ class AppShell : public QObject {
   Q_INVOKABLE void showAlertDialog(const QString& title, const QString& message,
                                    const QString& button = QStringLiteral("ok"));
 
-  // A yes/no dialog; answers true for `yesText`.
+  // A yes/no dialog; answers true for `yesText`. Throws TaskCancelled as openRoute does.
   QCoro::Task<bool> confirm(QString title, QString message, QString noText, QString yesText);
   Q_INVOKABLE void confirmAnswered(bool yes);
 
@@ -73,11 +75,9 @@ class AppShell : public QObject {
 
  signals:
   void routeRequested(const QString& route);
-  void routeFinished(const QString& route, const QVariant& result);
   void alertRequested(const QString& title, const QString& message, const QString& button);
   void confirmRequested(const QString& title, const QString& message, const QString& noText,
                         const QString& yesText);
-  void confirmFinished(bool yes);
 
  private:
   Core& core_;
@@ -86,6 +86,8 @@ class AppShell : public QObject {
   ThemeNotifier& theme_;
   LadescreenService* ladescreen_;
   Restart restart_;
+  // Destroyed first, so waiters it cancels never meet a half-destroyed shell.
+  PendingAnswers answers_{*this};
 };
 
 // The message dialog of the running window (see AppShell::showAlertDialog).

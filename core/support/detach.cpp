@@ -12,6 +12,9 @@ QCoro::Task<> guarded(QCoro::Task<> task, QPointer<const QObject> context, bool 
   std::string failure;
   try {
     co_await task;
+  } catch (const TaskCancelled& e) {
+    qCDebug(category).noquote() << QString::fromStdString(what) << "cancelled:" << e.what();
+    co_return;
   } catch (const std::exception& e) {
     failure = e.what();
   }
