@@ -17,7 +17,7 @@ packages=(
   clang-format python3
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
-  xvfb xauth
+  xvfb xauth systemd
 )
 
 missing=()

@@ -152,12 +152,17 @@ bool AccountStore::createAccount(const std::string& userName, const std::string&
 
 std::optional<StoredAccount> AccountStore::account(const std::string& userName) {
   std::lock_guard lock(mutex_);
-  QSqlQuery query =
-      run(connection(), "SELECT password_hash, token_generation FROM accounts WHERE user_name = ?",
-          {q(userName)});
+  QSqlQuery query = run(connection(),
+                        "SELECT password_hash, token_generation, api_key, notification_sync,"
+                        " notification_reset FROM accounts WHERE user_name = ?",
+                        {q(userName)});
   if (!query.next()) return std::nullopt;
-  return StoredAccount{userName, query.value(0).toString().toStdString(),
-                       query.value(1).toString().toStdString()};
+  const auto text = [&query](int column) { return query.value(column).toString().toStdString(); };
+  const auto json = [&query, &text](int column) -> std::optional<Json> {
+    if (query.value(column).isNull()) return std::nullopt;
+    return Json::parse(text(column));
+  };
+  return StoredAccount{userName, text(0), text(1), text(2), json(3), json(4)};
 }
 
 bool AccountStore::deleteAccount(const std::string& userName) {

@@ -11,14 +11,17 @@
 
 namespace voltaro::server {
 
-// One account as stored: the password only as its hash, and the generation its tokens carry.
 // The two notification settings a device uploads: its current ones and those it resets to.
 enum class NotificationSlot { Sync, Reset };
 
+// One account as stored: the password only as its hash, and the generation its tokens carry.
 struct StoredAccount {
   std::string userName;
   std::string passwordHash;
   std::string tokenGeneration;
+  std::string apiKey;  // empty until a device uploads one
+  std::optional<Json> notificationSync;
+  std::optional<Json> notificationReset;
 };
 
 // The server's accounts and each account's car profiles (the JSON the client uploaded) in a

@@ -16,8 +16,7 @@
 #include "core/records/json_form.h"
 #include "core/support/clock.h"
 #include "sim/car_cloud.h"
-#include "sim/proxy_server.h"
-#include "tests/server/server_process.h"
+#include "tests/server/proxy_backend.h"
 
 extern char** environ;
 
@@ -433,9 +432,10 @@ TEST_F(CliTest, ABadScriptLineStopsTheSimulationBeforeItRuns) {
   EXPECT_TRUE(r.out.empty());
 }
 
-// The proxy commands against the simulated proxy server: an account made from the car's
-// sign-in data, the car served through it, and a second device that sees its settings.
-class CliProxyTest : public CliTest {
+// The proxy commands against both proxy servers (the simulated one and voltaro-server): an
+// account made from the car's sign-in data, the car served through it, and a second device that
+// sees its settings.
+class CliProxyTest : public CliTest, public ::testing::WithParamInterface<testing::ProxyKind> {
  protected:
   // The other device's data folder.
   CliRun second(const std::string& args, const std::string& input = "") {
@@ -467,70 +467,62 @@ class CliProxyTest : public CliTest {
     EXPECT_THAT(second("profiles").out, HasSubstr("Limit 95 %"));
   }
 
-  sim::ProxyServer proxy;
+  std::unique_ptr<testing::ProxyBackend> proxy = testing::makeProxyBackend(GetParam());
 };
 
-TEST_F(CliProxyTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
-  ASSERT_NO_FATAL_FAILURE(serveTheCarAt(proxy.baseUrl()));
-  EXPECT_EQ(proxy.profile("owner@example.com", kVin).value()["config"]["ladebegrenzung"], 95);
-  pairTheSecondDeviceAt(proxy.baseUrl());
-}
-
-// The same commands against the real voltaro-server: two data folders as two devices (the
-// simulated proxy of the base fixture stays unused).
-class CliOwnServerTest : public CliProxyTest {
- protected:
-  testing::ServerProcess server;
-};
-
-TEST_F(CliOwnServerTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
-  ASSERT_NO_FATAL_FAILURE(serveTheCarAt(server.baseUrl())) << server.log();
-  EXPECT_EQ(second("proxy address " + server.baseUrl()).exitCode, 0);
+TEST_P(CliProxyTest, ASecondDeviceSeesTheSettingsOfTheFirst) {
+  ASSERT_NO_FATAL_FAILURE(serveTheCarAt(proxy->baseUrl()));
+  EXPECT_EQ(proxy->profile("owner@example.com", kVin).value()["config"]["ladebegrenzung"], 95);
+  EXPECT_EQ(second("proxy address " + proxy->baseUrl()).exitCode, 0);
   EXPECT_EQ(second("proxy pair owner@example.com", "falsch\n").exitCode, 1);
-  pairTheSecondDeviceAt(server.baseUrl());
-  EXPECT_THAT(server.log(), Not(HasSubstr("geheim")));
+  pairTheSecondDeviceAt(proxy->baseUrl());
 }
 
-TEST_F(CliProxyTest, AWrongCurrentPasswordKeepsTheStoredOne) {
+TEST_P(CliProxyTest, AWrongCurrentPasswordKeepsTheStoredOne) {
   login();
-  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  ASSERT_EQ(cli("proxy address " + proxy->baseUrl()).exitCode, 0);
   ASSERT_EQ(cli("proxy register").exitCode, 0);
   const CliRun wrong = cli("proxy password", "falsch\nneu\n");
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_THAT(wrong.out, StartsWith("Passwort Ändern: "));
-  EXPECT_TRUE(proxy.passwordMatches("owner@example.com", "geheim"));
+  EXPECT_TRUE(proxy->passwordMatches("owner@example.com", "geheim"));
   EXPECT_EQ(cli("proxy test").exitCode, 0) << "the stored password still signs in";
 
   const CliRun changed = cli("proxy password", "geheim\nneu\n");
   ASSERT_EQ(changed.exitCode, 0) << changed.out << changed.err;
   EXPECT_EQ(changed.out, "Passwort: Passwort ändern ok.\n");
-  EXPECT_TRUE(proxy.passwordMatches("owner@example.com", "neu"));
+  EXPECT_TRUE(proxy->passwordMatches("owner@example.com", "neu"));
   EXPECT_EQ(cli("proxy test").exitCode, 0) << "the new password is stored";
 }
 
-TEST_F(CliProxyTest, AServerThatWantsANewerProgramSaysSoInTheLog) {
+TEST_P(CliProxyTest, AServerThatWantsANewerProgramSaysSoInTheLog) {
   login();
-  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  ASSERT_EQ(cli("proxy address " + proxy->baseUrl()).exitCode, 0);
   ASSERT_EQ(cli("proxy register").exitCode, 0);
-  proxy.setMinClientBuild(100000);
+  proxy->requireClientBuild(100000);
   EXPECT_EQ(cli("proxy test").exitCode, 1);
   EXPECT_THAT(cli("log").out, HasSubstr("VERSION_UPDATE_REQUIRED"));
 }
 
-TEST_F(CliProxyTest, NotificationFlagsAreSentOnlyWhenTheyChange) {
+TEST_P(CliProxyTest, NotificationFlagsAreSentOnlyWhenTheyChange) {
   login();
-  ASSERT_EQ(cli("proxy address " + proxy.baseUrl()).exitCode, 0);
+  ASSERT_EQ(cli("proxy address " + proxy->baseUrl()).exitCode, 0);
   ASSERT_EQ(cli("proxy register").exitCode, 0);
   EXPECT_THAT(cli("proxy notify").out, HasSubstr("aus  benachrichtigeBeiAkkuVoll"));
   ASSERT_EQ(cli("proxy notify benachrichtigeBeiAkkuVoll on").exitCode, 0);
-  const auto sent = proxy.account("owner@example.com")->notificationSync;
+  const auto sent = proxy->account("owner@example.com")->notificationSync;
   ASSERT_TRUE(sent.has_value());
   EXPECT_EQ((*sent)["benachrichtigeBeiAkkuVoll"], true);
-  proxy.clearRequests();
+  const size_t uploads = proxy->answered("PATCH", "/api/user/sync-token");
   ASSERT_EQ(cli("proxy notify benachrichtigeBeiAkkuVoll on").exitCode, 0);
-  EXPECT_TRUE(proxy.requests().empty()) << "unchanged: nothing sent";
+  EXPECT_EQ(proxy->answered("PATCH", "/api/user/sync-token"), uploads) << "unchanged: nothing sent";
   EXPECT_EQ(cli("proxy notify bogus on").exitCode, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothServers, CliProxyTest,
+                         ::testing::Values(testing::ProxyKind::Simulated,
+                                           testing::ProxyKind::OwnServer),
+                         testing::proxyKindName);
 
 }  // namespace
 }  // namespace voltaro

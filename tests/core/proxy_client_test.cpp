@@ -14,6 +14,7 @@
 #include "core/support/settings.h"
 #include "sim/in_memory_secure_storage.h"
 #include "sim/proxy_server.h"
+#include "tests/support/proxy_client_globals.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -39,16 +40,7 @@ class ProxyClientTest : public ::testing::Test {
     server = std::make_unique<sim::ProxyServer>();
     server->addAccount(kUser, kPassword);
 
-    globals().appBuildNumber = kBuild;
-    auto account = std::make_shared<ProxyServerGlobalConfig>(ProxyServerGlobalConfig::create());
-    account->dbAdresse = server->baseUrl();
-    account->dbUserName = kUser;
-    account->dbPasswort = kPassword;
-    globals().proxyServerGlobalConfig = account;
-    globals().lokaleDaten = std::make_shared<LokaleDaten>(LokaleDaten::create());
-    profile = AutoProfile::createShared();
-    profile->id = "VF1PROXY000000001";
-    globals().autoProfiles.push_back(profile);
+    profile = testing::installProxyClientGlobals(server->baseUrl(), kUser, kPassword, kBuild);
     service = std::make_unique<ApiService>(storage, dir.database(), globals(), dir.core());
   }
   void TearDown() override {
@@ -367,83 +359,18 @@ TEST_F(ProxyClientTest, HomeScreenRefreshKeepsOneObjectPerCarAndItsLocalLog) {
   EXPECT_THAT(profile->logging.verbindungen, ::testing::Contains(EndsWith("nur auf diesem Gerät")));
 }
 
-TEST_F(ProxyClientTest, ChangePasswordSendsOldAndNewUnderTheirNames) {
-  const Result changed = run(service->changePassword("Neu-2", kPassword));
-  ASSERT_TRUE(changed.success) << changed.error.value_or("");
-  EXPECT_EQ(changed.message, "Passwort geändert.");
+// What the server reads: the car id percent-encoded in the path, the passwords under their names.
+// (What the server makes of them is checked against both servers in the server tests.)
+TEST_F(ProxyClientTest, CarIdsAndPasswordsAreSentAsTheServerReadsThem) {
+  profile->id = "VF1 X/ä";
+  ASSERT_TRUE(run(service->putAutoProfile(*profile)).success);
+  EXPECT_EQ(requestsTo("PUT", "/full").at(0).target, "/api/autoprofile/VF1%20X%2F%C3%A4/full");
+
+  ASSERT_TRUE(run(service->changePassword("Neu-2", kPassword)).success);
   const auto sent = requestsTo("PUT", "/api/auth/password");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Json::parse(sent[0].body),
             (Json{{"oldPassword", kPassword}, {"newPassword", "Neu-2"}}));
-  EXPECT_TRUE(server->passwordMatches(kUser, "Neu-2"));
-  EXPECT_FALSE(server->passwordMatches(kUser, kPassword));
-
-  const Result wrong = run(service->changePassword("Neu-3", "falsch"));
-  EXPECT_FALSE(wrong.success);
-  EXPECT_EQ(wrong.error, "Das alte Passwort ist falsch.");
-  EXPECT_TRUE(server->passwordMatches(kUser, "Neu-2"));
-}
-
-TEST_F(ProxyClientTest, ProfileRoundTripsAndPartialUpdatesUnderAnEncodedId) {
-  profile->id = "VF1 X/ä";
-  profile->daciaAnmeldedaten.autoName = "Kleiner Grüner";
-  profile->autoInfos.batteryStatus.batteryLevel = 63;
-  profile->config.loglaenge = 120;
-  const Json sent = profile->toJson();
-
-  const Result put = run(service->putAutoProfile(*profile));
-  ASSERT_TRUE(put.success) << put.error.value_or("");
-  EXPECT_EQ(requestsTo("PUT", "/full").at(0).target, "/api/autoprofile/VF1%20X%2F%C3%A4/full");
-  EXPECT_EQ(server->profile(kUser, profile->id), sent);
-  const Result got = run(service->getAutoProfile(profile->id));
-  ASSERT_TRUE(got.success) << got.error.value_or("");
-  ASSERT_NE(got.profile, nullptr);
-  EXPECT_EQ(jsonText(got.profile->toJson()), jsonText(sent));
-  const Result ids = run(service->getUserIds());
-  EXPECT_EQ(ids.vins, std::vector<std::string>{profile->id});
-
-  // The settings upload merges into the stored profile, the status upload replaces autoInfos.
-  AutoProfile changed = *profile;
-  changed.config.loglaenge = 77;
-  changed.autoInfos.batteryStatus.batteryLevel = 80;
-  ASSERT_TRUE(run(service->updateClientToProxyConfig(changed.id, changed.clientToProxy())).success);
-  const Result merged = run(service->getAutoProfile(profile->id));
-  ASSERT_NE(merged.profile, nullptr);
-  EXPECT_EQ(merged.profile->config.loglaenge, 77);
-  EXPECT_EQ(merged.profile->autoInfos.batteryStatus.batteryLevel, 63);
-  ASSERT_TRUE(run(service->updateClientToProxyAutoInfos(changed.id, changed.autoInfos)).success);
-  EXPECT_EQ(run(service->getAutoProfile(profile->id)).profile->autoInfos.batteryStatus.batteryLevel,
-            80);
-
-  // A settings upload for a car the server has not seen creates a readable profile.
-  AutoProfile other = AutoProfile::create();
-  other.id = "VF1OTHER";
-  other.config.loglaenge = 33;
-  ASSERT_TRUE(run(service->updateClientToProxyConfig(other.id, other.clientToProxy())).success);
-  const Result created = run(service->getAutoProfile(other.id));
-  ASSERT_TRUE(created.success) << created.error.value_or("");
-  EXPECT_EQ(created.profile->config.loglaenge, 33);
-  EXPECT_THAT(server->profileIds(kUser), ElementsAre(profile->id, "VF1OTHER"));
-
-  const Result unknown = run(service->updateClientToProxyAutoInfos("VF1NONE", other.autoInfos));
-  EXPECT_FALSE(unknown.success);
-  EXPECT_EQ(unknown.error, "AutoProfil VF1NONE nicht gefunden.");
-}
-
-TEST_F(ProxyClientTest, NotificationSettingsAreStoredPerRoute) {
-  BenachrichtigungConfig config = BenachrichtigungConfig::create();
-  config.fcmToken = "device-1";
-  config.benachrichtigeBeiAkkuVoll = true;
-  const Result synced = run(service->updateBenachrichtigungConfig(config));
-  ASSERT_TRUE(synced.success) << synced.error.value_or("");
-  EXPECT_EQ(synced.message, "Benachrichtigungseinstellungen gespeichert.");
-  config.benachrichtigeBeiAkkuVoll = false;
-  const Result reset = run(service->resetBenachrichtigungConfig(config));
-  ASSERT_TRUE(reset.success) << reset.error.value_or("");
-  const auto account = server->account(kUser);
-  EXPECT_EQ(account->notificationReset, config.toJson());
-  ASSERT_TRUE(account->notificationSync.has_value());
-  EXPECT_EQ(account->notificationSync->at("benachrichtigeBeiAkkuVoll"), true);
 }
 
 TEST_F(ProxyClientTest, PathsAreAppendedToTheAddressAsItStands) {

@@ -32,11 +32,12 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
-  // Starts the program on a free port and waits for its "listening on" line.
+  // Starts the program and waits for its "listening on" line: first on a free port, then again
+  // on the same one, so clients keep their address across restarts.
   void start() {
     logOffset_ = log().size();
-    std::vector<std::string> args = {VOLTARO_SERVER_EXE, "--listen", "127.0.0.1:0", "--db",
-                                     databaseFile()};
+    std::vector<std::string> args = {VOLTARO_SERVER_EXE, "--listen",
+                                     "127.0.0.1:" + std::to_string(port_), "--db", databaseFile()};
     args.insert(args.end(), extraOptions_.begin(), extraOptions_.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -62,6 +63,11 @@ class ServerProcess {
   void restart() {
     stop();
     start();
+  }
+  // Starts again on the same database with other extra options.
+  void restartWith(std::vector<std::string> extraOptions) {
+    extraOptions_ = std::move(extraOptions);
+    restart();
   }
 
   int port() const { return port_; }
