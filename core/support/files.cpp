@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/support/flush_switch.h"
+#include "core/support/process.h"
 
 namespace voltaro::files {
 namespace {
@@ -92,7 +93,8 @@ void writeDurably(const std::filesystem::path& path, const std::string& bytes) {
 // empty (an empty lock would read as stale and be taken over).
 bool createExclusive(const std::filesystem::path& path, const std::string& bytes) {
   static std::atomic<unsigned> calls{0};
-  const std::filesystem::path staging = path.string() + ".new." + std::to_string(::getpid()) + "." +
+  const std::filesystem::path staging = path.string() + ".new." +
+                                        std::to_string(process::currentProcessId()) + "." +
                                         std::to_string(calls.fetch_add(1));
   {
     Descriptor file{
