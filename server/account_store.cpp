@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "server/sql_connection.h"
+
 namespace voltaro::server {
 namespace {
 
@@ -88,7 +90,7 @@ int versionOf(const QSqlDatabase& db) {
 
 }  // namespace
 
-AccountStore::AccountStore(std::string databaseFile) : databaseFile_(std::move(databaseFile)) {
+AccountStore::AccountStore(DatabaseLocation location) : location_(std::move(location)) {
   static std::atomic<int> instances{0};
   connectionPrefix_ = "voltaro-server-" + std::to_string(++instances) + "-";
   std::lock_guard lock(mutex_);
@@ -108,12 +110,8 @@ QSqlDatabase AccountStore::connection() {
   id << std::this_thread::get_id();
   const QString name = q(connectionPrefix_ + id.str());
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
-  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-  db.setDatabaseName(q(databaseFile_));
-  db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
   connectionNames_.push_back(name.toStdString());
-  if (!db.open()) throw databaseError("open " + databaseFile_, db.lastError());
-  return db;
+  return openSqlConnection(location_, name);
 }
 
 void AccountStore::migrate() {
