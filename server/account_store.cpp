@@ -60,9 +60,14 @@ std::string newGeneration() {
   return out;
 }
 
-// A prepared statement with its values bound in order, run at once; throws when it fails.
+// A statement with its values bound in order, run at once; throws when it fails. One without
+// values runs as it stands: PostgreSQL cannot prepare schema changes.
 QSqlQuery run(const QSqlDatabase& db, const char* sql, std::initializer_list<QVariant> values) {
   QSqlQuery query(db);
+  if (values.size() == 0) {
+    if (!query.exec(QString::fromUtf8(sql))) throw databaseError(sql, query.lastError());
+    return query;
+  }
   if (!query.prepare(QString::fromUtf8(sql))) throw databaseError(sql, query.lastError());
   for (const QVariant& value : values) query.addBindValue(value);
   if (!query.exec()) throw databaseError(sql, query.lastError());
@@ -98,10 +103,8 @@ AccountStore::AccountStore(DatabaseLocation location) : location_(std::move(loca
 }
 
 AccountStore::~AccountStore() {
-  for (const std::string& name : connectionNames_) {
-    QSqlDatabase::database(q(name), false).close();
-    QSqlDatabase::removeDatabase(q(name));
-  }
+  // Removing closes each connection; asking for one of another thread would only warn.
+  for (const std::string& name : connectionNames_) QSqlDatabase::removeDatabase(q(name));
 }
 
 // Qt SQL connections belong to the thread that opened them: one per thread, found by name.

@@ -1,0 +1,94 @@
+#include "tests/server/test_database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "server/database_location.h"
+#include "server/sql_connection.h"
+
+namespace voltaro::testing {
+namespace {
+
+std::optional<std::string> stateFile(const char* name) {
+  const char* state = std::getenv("VOLTARO_TEST_POSTGRES");
+  if (!state) return std::nullopt;
+  std::ifstream in(std::filesystem::path(state) / name);
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  return line;
+}
+
+void createDatabase(const std::string& name) {
+  const auto socket = stateFile("socket");
+  if (!socket) throw std::runtime_error("no PostgreSQL test cluster");
+  const QString connection = QString::fromStdString("create-" + name);
+  {
+    QSqlDatabase db = server::openSqlConnection(server::parseDatabaseLocation(*socket), connection);
+    QSqlQuery query(db);
+    if (!query.exec(QString::fromStdString("CREATE DATABASE " + name))) {
+      throw std::runtime_error("CREATE DATABASE: " + query.lastError().text().toStdString());
+    }
+  }
+  QSqlDatabase::removeDatabase(connection);
+}
+
+TestDatabase postgresqlDatabase() {
+  static std::atomic<int> made{0};
+  const std::string name =
+      "voltaro_test_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
+  createDatabase(name);
+  const auto cluster = server::parseDatabaseLocation(*stateFile("url") + "/" + name);
+  const std::string hostAndPath =
+      "@" + cluster.host + ":" + std::to_string(cluster.port) + "/" + name;
+  return {"postgresql://" + cluster.user + ":" + cluster.password + hostAndPath,
+          "postgresql://" + cluster.user + hostAndPath, cluster.password, std::nullopt};
+}
+
+// Skips every test of the PostgreSQL run, saying why, when its cluster did not start. The
+// marker line is the one ctest counts as a skip: a skipped environment alone reads as passed.
+class SkipWithoutPostgresql : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const auto reason = postgresqlUnavailable();
+    if (!reason) return;
+    std::cout << "[  SKIPPED ] " << *reason << std::endl;
+    GTEST_SKIP() << *reason;
+  }
+};
+
+[[maybe_unused]] const auto* const kSkipWithoutPostgresql =
+    ::testing::AddGlobalTestEnvironment(new SkipWithoutPostgresql);
+
+}  // namespace
+
+bool testsUsePostgresql() {
+  return std::getenv("VOLTARO_TEST_POSTGRES") != nullptr;
+}
+
+std::optional<std::string> postgresqlUnavailable() {
+  if (!testsUsePostgresql()) return std::nullopt;
+  if (const auto reason = stateFile("unavailable")) return "PostgreSQL did not start: " + *reason;
+  if (!stateFile("url")) {
+    return std::string(
+        "PostgreSQL was not started (run the tests through ctest, whose fixture "
+        "server_postgres starts it with scripts/test-postgres.sh)");
+  }
+  return std::nullopt;
+}
+
+TestDatabase freshTestDatabase(const std::string& folder) {
+  if (testsUsePostgresql()) return postgresqlDatabase();
+  const std::string file = folder + "/server.sqlite";
+  return {file, file, "", file};
+}
+
+}  // namespace voltaro::testing
