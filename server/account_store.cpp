@@ -140,15 +140,12 @@ int AccountStore::schemaVersion() {
 
 bool AccountStore::createAccount(const std::string& userName, const std::string& passwordHash) {
   std::lock_guard lock(mutex_);
-  QSqlDatabase db = connection();
-  return inTransaction(db, [&] {
-    if (run(db, "SELECT 1 FROM accounts WHERE user_name = ?", {q(userName)}).next()) {
-      return false;
-    }
-    run(db, "INSERT INTO accounts (user_name, password_hash, token_generation) VALUES (?, ?, ?)",
-        {q(userName), q(passwordHash), q(newGeneration())});
-    return true;
-  });
+  // One statement: two servers on one PostgreSQL database cannot both take the name.
+  return run(connection(),
+             "INSERT INTO accounts (user_name, password_hash, token_generation) VALUES (?, ?, ?) "
+             "ON CONFLICT (user_name) DO NOTHING",
+             {q(userName), q(passwordHash), q(newGeneration())})
+             .numRowsAffected() == 1;
 }
 
 std::optional<StoredAccount> AccountStore::account(const std::string& userName) {
@@ -214,19 +211,12 @@ std::optional<Json> AccountStore::profile(const std::string& userName, const std
 void AccountStore::putProfile(const std::string& userName, const std::string& id,
                               const Json& profile) {
   std::lock_guard lock(mutex_);
-  QSqlDatabase db = connection();
-  inTransaction(db, [&] {
-    const QString body = q(jsonText(profile));
-    if (run(db, "UPDATE profiles SET body = ? WHERE user_name = ? AND profile_id = ?",
-            {body, q(userName), q(id)})
-            .numRowsAffected() == 0) {
-      run(db,
-          "INSERT INTO profiles (user_name, profile_id, upload_order, body) VALUES (?, ?, "
-          "(SELECT COALESCE(MAX(upload_order), 0) + 1 FROM profiles WHERE user_name = ?), ?)",
-          {q(userName), q(id), q(userName), body});
-    }
-    return true;
-  });
+  // One statement, so a concurrent first upload of the same car replaces instead of failing.
+  run(connection(),
+      "INSERT INTO profiles (user_name, profile_id, upload_order, body) VALUES (?, ?, "
+      "(SELECT COALESCE(MAX(upload_order), 0) + 1 FROM profiles WHERE user_name = ?), ?) "
+      "ON CONFLICT (user_name, profile_id) DO UPDATE SET body = excluded.body",
+      {q(userName), q(id), q(userName), q(jsonText(profile))});
 }
 
 bool AccountStore::deleteProfile(const std::string& userName, const std::string& id) {

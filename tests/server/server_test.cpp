@@ -297,5 +297,18 @@ TEST(ServerBuildTest, AnOutdatedClientIsAskedToUpdate) {
             "oder neuer.");
 }
 
+// Runs only with the PostgreSQL tests (the SQLite run leaves this suite out).
+TEST(ServerPostgresqlTest, ThePasswordMayComeFromTheEnvironmentInstead) {
+  installServiceSettings(ServiceSettings::defaults());
+  ASSERT_TRUE(testing::testsUsePostgresql());
+  testing::ServerProcess server({}, /*passwordFromEnvironment=*/true);
+  Device device(server.baseUrl());
+  const Result registered =
+      blockOn(device.api.registerDaciaUser(signIn("owner@example.com", "Geheim-1")));
+  ASSERT_TRUE(registered.success) << registered.error.value_or("");
+  EXPECT_TRUE(blockOn(device.api.loginUser("owner@example.com", "Geheim-1")).success);
+  EXPECT_THAT(server.log(), ::testing::Not(HasSubstr(server.databasePassword())));
+}
+
 }  // namespace
 }  // namespace voltaro
