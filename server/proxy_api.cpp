@@ -147,7 +147,7 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user,
       return noContent();
     }
     case ProxyRoute::ChangePassword:
-      return changePassword(user, body);
+      return changePassword(user, body, request.clientAddress);
     case ProxyRoute::SyncToken:
       store_.setNotificationSettings(user, NotificationSlot::Sync, body);
       return message("Benachrichtigungseinstellungen gespeichert.");
@@ -189,14 +189,20 @@ ApiReply ProxyApi::registration(const Json& body) {
   return message("Benutzer erfolgreich registriert.");
 }
 
-ApiReply ProxyApi::changePassword(const std::string& user, const Json& body) {
+// The old password is checked like a sign-in's, throttled alike: a token alone must not allow
+// guessing the password (which is the car's sign-in password too).
+ApiReply ProxyApi::changePassword(const std::string& user, const Json& body,
+                                  const std::string& clientAddress) {
   const auto oldPassword = textOf(body, "oldPassword");
   const auto newPassword = textOf(body, "newPassword");
   if (!oldPassword || !newPassword) return error(400, "oldPassword und newPassword erwartet.");
+  if (const auto wait = throttle_.refusal(user, clientAddress)) return tooManyAttempts(*wait);
   const auto account = store_.account(user);
   if (!account || !passwordMatches(account->passwordHash, *oldPassword)) {
+    throttle_.recordFailure(user, clientAddress);
     return error(400, "Das alte Passwort ist falsch.");
   }
+  throttle_.recordSuccess(user);
   if (newPassword->empty()) return error(400, "Das neue Passwort darf nicht leer sein.");
   store_.setPasswordHash(user, hashPassword(*newPassword));
   return message("Passwort geändert.");

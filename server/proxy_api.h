@@ -52,7 +52,8 @@ class ProxyApi {
                     const Json& body);
   ApiReply login(const Json& body, const std::string& clientAddress);
   ApiReply registration(const Json& body);
-  ApiReply changePassword(const std::string& user, const Json& body);
+  ApiReply changePassword(const std::string& user, const Json& body,
+                          const std::string& clientAddress);
   ApiReply patchProfile(const std::string& user, const std::string& id, const Json& body,
                         bool configOnly);
 

@@ -68,6 +68,19 @@ TEST_F(ServerThrottleTest, TheAccountsAndTheAddresssLimitsRefuseFurtherSignIns) 
   EXPECT_LE(retryAfter, 900);
 }
 
+TEST_F(ServerThrottleTest, GuessingTheOldPasswordOfAPasswordChangeIsThrottledToo) {
+  testing::ServerProcess server({"--max-login-failures", "2"});
+  registerAccount(server, "owner@example.com");
+  Device device(server.baseUrl());
+  ASSERT_TRUE(blockOn(device.api.loginUser("owner@example.com", "Geheim-1")).success);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(blockOn(device.api.changePassword("Neu-2", "geraten")).error,
+              "Das alte Passwort ist falsch.");
+  }
+  EXPECT_EQ(blockOn(device.api.changePassword("Neu-2", "Geheim-1")).error, kTooMany);
+  EXPECT_EQ(blockOn(device.api.loginUser("owner@example.com", "Geheim-1")).error, kTooMany);
+}
+
 TEST_F(ServerThrottleTest, ATrustedProxysForwardedAddressIsCountedAndNoOtherPeers) {
   testing::ServerProcess behindProxy(
       {"--max-address-failures", "2", "--trusted-proxy", "127.0.0.1"});

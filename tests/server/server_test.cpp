@@ -300,7 +300,7 @@ TEST(ServerBuildTest, AnOutdatedClientIsAskedToUpdate) {
 // Runs only with the PostgreSQL tests (the SQLite run leaves this suite out).
 TEST(ServerPostgresqlTest, ThePasswordMayComeFromTheEnvironmentInstead) {
   installServiceSettings(ServiceSettings::defaults());
-  ASSERT_TRUE(testing::testsUsePostgresql());
+  if (!testing::testsUsePostgresql()) GTEST_SKIP() << "a PostgreSQL test (ctest's postgresql:)";
   testing::ServerProcess server({}, /*passwordFromEnvironment=*/true);
   Device device(server.baseUrl());
   const Result registered =
