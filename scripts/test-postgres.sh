@@ -33,17 +33,21 @@ start() {
   [ -x "$bin/initdb" ] ||
     unavailable "no /usr/lib/postgresql/*/bin/initdb (scripts/install-deps.sh installs postgresql)"
   local cluster password port
-  cluster=$(mktemp -d "${TMPDIR:-/tmp}/voltaro-postgres.XXXXXX")
+  cluster=$(mktemp -d "${TMPDIR:-/tmp}/voltaro-postgres.XXXXXX") ||
+    unavailable "no temporary folder in ${TMPDIR:-/tmp}"
   echo "$cluster" >"$state/cluster"
   password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
   printf '%s\n' "$password" >"$cluster/password"
-  [ "$(id -u)" -eq 0 ] && chown -R nobody "$cluster"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody "$cluster" || unavailable "cannot give $cluster to the user nobody"
+  fi
   as_owner "$bin/initdb" -D "$cluster/data" -U voltaro --pwfile="$cluster/password" \
     --auth-local=trust --auth-host=scram-sha-256 --no-sync --no-locale -E UTF8 \
     >"$cluster/initdb.log" 2>&1 ||
     unavailable "initdb failed: $(tail -n 3 "$cluster/initdb.log" | tr '\n' ' ')"
   rm -f "$cluster/password"
-  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') ||
+    unavailable "no free port on 127.0.0.1"
   as_owner "$bin/pg_ctl" -D "$cluster/data" -l "$cluster/postgres.log" -w -t 60 \
     -o "-h 127.0.0.1 -p $port -k $cluster" start >/dev/null ||
     unavailable "pg_ctl start failed: $(tail -n 3 "$cluster/postgres.log" | tr '\n' ' ')"
