@@ -99,6 +99,7 @@ class ServerProcess {
   }
   // The SQLite file; none on PostgreSQL.
   const std::optional<std::string>& databaseFile() const { return database_.file; }
+  const TestDatabase& database() const { return database_; }
   // PostgreSQL's password; empty on SQLite.
   const std::string& databasePassword() const { return database_.password; }
   std::string keyFile() const { return folder_.filePath("server.key").toStdString(); }

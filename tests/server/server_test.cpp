@@ -310,5 +310,28 @@ TEST(ServerPostgresqlTest, ThePasswordMayComeFromTheEnvironmentInstead) {
   EXPECT_THAT(server.log(), ::testing::Not(HasSubstr(server.databasePassword())));
 }
 
+TEST(ServerPostgresqlTest, ConnectionsTheDatabaseEndedAreOpenedAnew) {
+  installServiceSettings(ServiceSettings::defaults());
+  if (!testing::testsUsePostgresql()) GTEST_SKIP() << "a PostgreSQL test (ctest's postgresql:)";
+  testing::ServerProcess server;
+  Device device(server.baseUrl());
+  ASSERT_TRUE(
+      blockOn(device.api.registerDaciaUser(signIn("owner@example.com", "Geheim-1"))).success);
+  ASSERT_TRUE(blockOn(device.api.loginUser("owner@example.com", "Geheim-1")).success);
+  testing::endPostgresqlConnections(server.database());
+
+  // A thread's request on its ended connection fails (four worker threads); the next one finds
+  // the connection renewed, as when the database server was restarted.
+  int failures = 0;
+  while (failures <= 4 && !blockOn(device.api.getUserIDs()).success) ++failures;
+  EXPECT_LE(failures, 4) << server.log();
+  for (int i = 0; i < 10; ++i) {
+    const Result put = blockOn(device.api.putAutoProfile(carProfile("VF1RECONNECT00001", 60 + i)));
+    EXPECT_TRUE(put.success) << put.error.value_or("");
+  }
+  EXPECT_EQ(blockOn(device.api.getAutoProfile("VF1RECONNECT00001")).profile->config.ladebegrenzung,
+            69);
+}
+
 }  // namespace
 }  // namespace voltaro

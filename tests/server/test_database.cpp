@@ -27,15 +27,17 @@ std::optional<std::string> stateFile(const char* name) {
   return line;
 }
 
-void createDatabase(const std::string& name) {
+// Runs one statement on the cluster as its superuser, through the socket.
+void runOnCluster(const std::string& sql) {
   const auto socket = stateFile("socket");
   if (!socket) throw std::runtime_error("no PostgreSQL test cluster");
-  const QString connection = QString::fromStdString("create-" + name);
+  static std::atomic<int> connections{0};
+  const QString connection = QString::fromStdString("cluster-" + std::to_string(++connections));
   {
     QSqlDatabase db = server::openSqlConnection(server::parseDatabaseLocation(*socket), connection);
     QSqlQuery query(db);
-    if (!query.exec(QString::fromStdString("CREATE DATABASE " + name))) {
-      throw std::runtime_error("CREATE DATABASE: " + query.lastError().text().toStdString());
+    if (!query.exec(QString::fromStdString(sql))) {
+      throw std::runtime_error(sql + ": " + query.lastError().text().toStdString());
     }
   }
   QSqlDatabase::removeDatabase(connection);
@@ -45,12 +47,12 @@ TestDatabase postgresqlDatabase() {
   static std::atomic<int> made{0};
   const std::string name =
       "voltaro_test_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
-  createDatabase(name);
+  runOnCluster("CREATE DATABASE " + name);
   const auto cluster = server::parseDatabaseLocation(*stateFile("url") + "/" + name);
   const std::string hostAndPath =
       "@" + cluster.host + ":" + std::to_string(cluster.port) + "/" + name;
   return {"postgresql://" + cluster.user + ":" + cluster.password + hostAndPath,
-          "postgresql://" + cluster.user + hostAndPath, cluster.password, std::nullopt};
+          "postgresql://" + cluster.user + hostAndPath, cluster.password, std::nullopt, name};
 }
 
 // Skips every test of the PostgreSQL run, saying why, when its cluster did not start. The
@@ -88,7 +90,12 @@ std::optional<std::string> postgresqlUnavailable() {
 TestDatabase freshTestDatabase(const std::string& folder) {
   if (testsUsePostgresql()) return postgresqlDatabase();
   const std::string file = folder + "/server.sqlite";
-  return {file, file, "", file};
+  return {file, file, "", file, ""};
+}
+
+void endPostgresqlConnections(const TestDatabase& database) {
+  runOnCluster("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+               database.postgresqlName + "'");
 }
 
 }  // namespace voltaro::testing

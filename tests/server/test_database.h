@@ -14,6 +14,7 @@ struct TestDatabase {
   std::string argumentWithoutPassword;  // the same, for a password from the environment
   std::string password;                 // PostgreSQL's; empty for SQLite
   std::optional<std::string> file;      // SQLite's
+  std::string postgresqlName;           // PostgreSQL's; empty for SQLite
 };
 
 bool testsUsePostgresql();
@@ -21,5 +22,8 @@ bool testsUsePostgresql();
 std::optional<std::string> postgresqlUnavailable();
 // An SQLite file in `folder`, or a new, empty PostgreSQL database.
 TestDatabase freshTestDatabase(const std::string& folder);
+// Ends every connection to the PostgreSQL database from the database's side, as a restart of
+// the database server would.
+void endPostgresqlConnections(const TestDatabase& database);
 
 }  // namespace voltaro::testing
