@@ -43,7 +43,8 @@ int portNumber(const std::string& text) {
   int port = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
   if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
-    throw DatabaseLocationError("the port \"" + text + "\" is not a number from 1 to 65535");
+    // Without the text: a password typed in the wrong place would land here.
+    throw DatabaseLocationError("the port is not a number from 1 to 65535");
   }
   return port;
 }

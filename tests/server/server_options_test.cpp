@@ -80,6 +80,7 @@ TEST(DatabaseLocationTest, NeitherErrorsNorDescriptionsShowThePassword) {
   const std::vector<std::string> broken = {
       "postgresql://u:" + secret + "@h",            // no database name
       "postgresql://u:" + secret + "@h:99999/d",    // port out of range
+      "postgresql://u@h:" + secret + "/d",          // the password where the port belongs
       "postgresql://u:" + secret + "%zz@h/d",       // broken escape
       "postgresql://:" + secret + "@h/d",           // no user
       "postgresql://u:" + secret + "@h/d?sslmode",  // unknown parameter
