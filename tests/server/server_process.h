@@ -36,7 +36,10 @@ class ServerProcess {
       : extraOptions_(std::move(extraOptions)), passwordFromEnvironment_(passwordFromEnvironment) {
     start();
   }
-  ~ServerProcess() { stop(); }
+  ~ServerProcess() {
+    stop();
+    dropTestDatabase(database_);
+  }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 

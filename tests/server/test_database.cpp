@@ -93,6 +93,15 @@ TestDatabase freshTestDatabase(const std::string& folder) {
   return {file, file, "", file, ""};
 }
 
+void dropTestDatabase(const TestDatabase& database) noexcept {
+  if (database.postgresqlName.empty()) return;
+  try {
+    runOnCluster("DROP DATABASE IF EXISTS " + database.postgresqlName + " WITH (FORCE)");
+  } catch (const std::exception& e) {
+    std::cerr << "test database not removed: " << e.what() << std::endl;
+  }
+}
+
 void endPostgresqlConnections(const TestDatabase& database) {
   runOnCluster("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
                database.postgresqlName + "'");

@@ -22,6 +22,9 @@ bool testsUsePostgresql();
 std::optional<std::string> postgresqlUnavailable();
 // An SQLite file in `folder`, or a new, empty PostgreSQL database.
 TestDatabase freshTestDatabase(const std::string& folder);
+// Removes a PostgreSQL database (nothing for SQLite: its folder goes); never throws, for
+// destructors.
+void dropTestDatabase(const TestDatabase& database) noexcept;
 // Ends every connection to the PostgreSQL database from the database's side, as a restart of
 // the database server would.
 void endPostgresqlConnections(const TestDatabase& database);
