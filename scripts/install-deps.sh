@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs qt6-translations-l10n
   nlohmann-json3-dev libssl-dev zlib1g-dev
   googletest libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libqt6sql6-sqlite libsodium-dev libjwt-dev
+  libqt6sql6-sqlite libqt6sql6-psql postgresql openssl libsodium-dev libjwt-dev
   dbus dbus-x11 gnome-keyring libsecret-1-0 libsecret-tools
   clang-format python3
   clang-14 libclang-rt-14-dev

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "server/sql_connection.h"
+
 namespace voltaro::server {
 namespace {
 
@@ -58,9 +60,14 @@ std::string newGeneration() {
   return out;
 }
 
-// A prepared statement with its values bound in order, run at once; throws when it fails.
+// A statement with its values bound in order, run at once; throws when it fails. One without
+// values runs as it stands: PostgreSQL cannot prepare schema changes.
 QSqlQuery run(const QSqlDatabase& db, const char* sql, std::initializer_list<QVariant> values) {
   QSqlQuery query(db);
+  if (values.size() == 0) {
+    if (!query.exec(QString::fromUtf8(sql))) throw databaseError(sql, query.lastError());
+    return query;
+  }
   if (!query.prepare(QString::fromUtf8(sql))) throw databaseError(sql, query.lastError());
   for (const QVariant& value : values) query.addBindValue(value);
   if (!query.exec()) throw databaseError(sql, query.lastError());
@@ -88,7 +95,7 @@ int versionOf(const QSqlDatabase& db) {
 
 }  // namespace
 
-AccountStore::AccountStore(std::string databaseFile) : databaseFile_(std::move(databaseFile)) {
+AccountStore::AccountStore(DatabaseLocation location) : location_(std::move(location)) {
   static std::atomic<int> instances{0};
   connectionPrefix_ = "voltaro-server-" + std::to_string(++instances) + "-";
   std::lock_guard lock(mutex_);
@@ -96,10 +103,8 @@ AccountStore::AccountStore(std::string databaseFile) : databaseFile_(std::move(d
 }
 
 AccountStore::~AccountStore() {
-  for (const std::string& name : connectionNames_) {
-    QSqlDatabase::database(q(name), false).close();
-    QSqlDatabase::removeDatabase(q(name));
-  }
+  // Removing closes each connection; asking for one of another thread would only warn.
+  for (const std::string& name : connectionNames_) QSqlDatabase::removeDatabase(q(name));
 }
 
 // Qt SQL connections belong to the thread that opened them: one per thread, found by name.
@@ -108,12 +113,8 @@ QSqlDatabase AccountStore::connection() {
   id << std::this_thread::get_id();
   const QString name = q(connectionPrefix_ + id.str());
   if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
-  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-  db.setDatabaseName(q(databaseFile_));
-  db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
   connectionNames_.push_back(name.toStdString());
-  if (!db.open()) throw databaseError("open " + databaseFile_, db.lastError());
-  return db;
+  return openSqlConnection(location_, name);
 }
 
 void AccountStore::migrate() {
@@ -139,15 +140,12 @@ int AccountStore::schemaVersion() {
 
 bool AccountStore::createAccount(const std::string& userName, const std::string& passwordHash) {
   std::lock_guard lock(mutex_);
-  QSqlDatabase db = connection();
-  return inTransaction(db, [&] {
-    if (run(db, "SELECT 1 FROM accounts WHERE user_name = ?", {q(userName)}).next()) {
-      return false;
-    }
-    run(db, "INSERT INTO accounts (user_name, password_hash, token_generation) VALUES (?, ?, ?)",
-        {q(userName), q(passwordHash), q(newGeneration())});
-    return true;
-  });
+  // One statement: two servers on one PostgreSQL database cannot both take the name.
+  return run(connection(),
+             "INSERT INTO accounts (user_name, password_hash, token_generation) VALUES (?, ?, ?) "
+             "ON CONFLICT (user_name) DO NOTHING",
+             {q(userName), q(passwordHash), q(newGeneration())})
+             .numRowsAffected() == 1;
 }
 
 std::optional<StoredAccount> AccountStore::account(const std::string& userName) {
@@ -218,19 +216,12 @@ std::optional<Json> AccountStore::profile(const std::string& userName, const std
 void AccountStore::putProfile(const std::string& userName, const std::string& id,
                               const Json& profile) {
   std::lock_guard lock(mutex_);
-  QSqlDatabase db = connection();
-  inTransaction(db, [&] {
-    const QString body = q(jsonText(profile));
-    if (run(db, "UPDATE profiles SET body = ? WHERE user_name = ? AND profile_id = ?",
-            {body, q(userName), q(id)})
-            .numRowsAffected() == 0) {
-      run(db,
-          "INSERT INTO profiles (user_name, profile_id, upload_order, body) VALUES (?, ?, "
-          "(SELECT COALESCE(MAX(upload_order), 0) + 1 FROM profiles WHERE user_name = ?), ?)",
-          {q(userName), q(id), q(userName), body});
-    }
-    return true;
-  });
+  // One statement, so a concurrent first upload of the same car replaces instead of failing.
+  run(connection(),
+      "INSERT INTO profiles (user_name, profile_id, upload_order, body) VALUES (?, ?, "
+      "(SELECT COALESCE(MAX(upload_order), 0) + 1 FROM profiles WHERE user_name = ?), ?) "
+      "ON CONFLICT (user_name, profile_id) DO UPDATE SET body = excluded.body",
+      {q(userName), q(id), q(userName), q(jsonText(profile))});
 }
 
 bool AccountStore::deleteProfile(const std::string& userName, const std::string& id) {

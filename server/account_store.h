@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 
 #include "core/records/json_form.h"
+#include "server/database_location.h"
 
 namespace voltaro::server {
 
@@ -31,9 +32,9 @@ struct StoredAccount {
 // own connection, as Qt SQL requires.
 class AccountStore {
  public:
-  // Opens (or creates) the SQLite file and brings its schema up to date; throws
+  // Opens the database (creating an SQLite file) and brings its schema up to date; throws
   // std::runtime_error when it cannot.
-  explicit AccountStore(std::string databaseFile);
+  explicit AccountStore(DatabaseLocation location);
   ~AccountStore();
   AccountStore(const AccountStore&) = delete;
   AccountStore& operator=(const AccountStore&) = delete;
@@ -63,7 +64,7 @@ class AccountStore {
   QSqlDatabase connection();
   void migrate();
 
-  std::string databaseFile_;
+  DatabaseLocation location_;
   std::string connectionPrefix_;
   std::vector<std::string> connectionNames_;
   std::mutex mutex_;

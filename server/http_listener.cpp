@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <exception>
+#include <stdexcept>
+
+#include "server/client_address.h"
 
 namespace voltaro::server {
 namespace {
@@ -37,20 +40,34 @@ bool announcesTooMuch(const httplib::Request& req, size_t maxBodyBytes) {
   return ec == std::errc::result_out_of_range || (ec == std::errc() && announced > maxBodyBytes);
 }
 
+std::unique_ptr<httplib::Server> serverFor(const std::optional<TlsFiles>& tls) {
+  if (!tls) return std::make_unique<httplib::Server>();
+  auto https = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str());
+  if (!https->is_valid()) {
+    throw std::runtime_error("TLS certificate " + tls->certificate + " or key " + tls->key +
+                             " cannot be read or do not match");
+  }
+  return https;
+}
+
 }  // namespace
 
 struct HttpListener::Impl {
-  Impl(ProxyApi& a, LogLine l) : api(a), log(std::move(l)) {}
+  Impl(ProxyApi& a, std::unique_ptr<httplib::Server> h, std::vector<std::string> t, LogLine l)
+      : api(a), http(std::move(h)), trustedProxies(std::move(t)), log(std::move(l)) {}
 
   ProxyApi& api;
+  std::unique_ptr<httplib::Server> http;
+  std::vector<std::string> trustedProxies;
   LogLine log;
-  httplib::Server http;
 
   void handle(const httplib::Request& req, httplib::Response& res) {
-    const ApiRequest request{req.method, req.target,
-                             [&req](const char* name) { return req.get_header_value(name); },
-                             req.body};
+    const ApiRequest request{
+        req.method, req.target, [&req](const char* name) { return req.get_header_value(name); },
+        req.body,
+        clientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"), trustedProxies)};
     const ApiReply reply = api.answer(request);
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
     if (reply.body) {
       sendJson(res, reply.status, *reply.body);
     } else {
@@ -59,9 +76,11 @@ struct HttpListener::Impl {
   }
 };
 
-HttpListener::HttpListener(ProxyApi& api, HttpLimits limits, LogLine log)
-    : impl_(std::make_unique<Impl>(api, std::move(log))) {
-  httplib::Server& http = impl_->http;
+HttpListener::HttpListener(ProxyApi& api, HttpLimits limits, const std::optional<TlsFiles>& tls,
+                           std::vector<std::string> trustedProxies, LogLine log)
+    : impl_(
+          std::make_unique<Impl>(api, serverFor(tls), std::move(trustedProxies), std::move(log))) {
+  httplib::Server& http = *impl_->http;
   http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   http.set_payload_max_length(limits.maxBodyBytes);
   // Refused before the body is read, and the connection closed: nobody waits for bytes that
@@ -111,18 +130,18 @@ HttpListener::~HttpListener() {
 
 std::optional<int> HttpListener::bind(const std::string& host, int port) {
   if (port == 0) {
-    const int bound = impl_->http.bind_to_any_port(host);
+    const int bound = impl_->http->bind_to_any_port(host);
     return bound > 0 ? std::optional<int>(bound) : std::nullopt;
   }
-  return impl_->http.bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+  return impl_->http->bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
 }
 
 bool HttpListener::serve() {
-  return impl_->http.listen_after_bind();
+  return impl_->http->listen_after_bind();
 }
 
 void HttpListener::stop() {
-  impl_->http.stop();
+  impl_->http->stop();
 }
 
 }  // namespace voltaro::server

@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "server/proxy_api.h"
+#include "server/server_options.h"
 
 namespace voltaro::server {
 
@@ -21,14 +24,18 @@ struct HttpLimits {
   std::chrono::seconds keepAlive{1};
 };
 
-// Plain HTTP in front of the API, from a small pool of threads. A body above the limit gets
-// 413, a request HTTP cannot read gets 400; both with a JSON "error". Each request leaves one
-// line in the log: method, path and status, never a header or a body.
+// HTTP, or HTTPS when given a certificate and key, in front of the API, from a small pool of
+// threads. A body above the limit gets 413, a request HTTP cannot read gets 400; both with a
+// JSON "error". Each request leaves one line in the log: method, path and status, never a
+// header or a body. The client address handed to the API is the peer's, or the one a trusted
+// reverse proxy forwarded.
 class HttpListener {
  public:
   using LogLine = std::function<void(const std::string&)>;
 
-  HttpListener(ProxyApi& api, HttpLimits limits, LogLine log);
+  // Throws std::runtime_error when the certificate or key cannot be read.
+  HttpListener(ProxyApi& api, HttpLimits limits, const std::optional<TlsFiles>& tls,
+               std::vector<std::string> trustedProxies, LogLine log);
   ~HttpListener();
   HttpListener(const HttpListener&) = delete;
   HttpListener& operator=(const HttpListener&) = delete;

@@ -48,10 +48,21 @@ bool idDiffers(const Json& body, const std::string& id) {
   return bodyId != body.end() && *bodyId != id;
 }
 
+// 429 with the wait in whole minutes for the person and in seconds for programs.
+ApiReply tooManyAttempts(std::chrono::seconds wait) {
+  const long long minutes = (wait.count() + 59) / 60;
+  ApiReply reply = error(429, "Zu viele fehlgeschlagene Anmeldeversuche. Bitte versuche es in " +
+                                  std::to_string(minutes) +
+                                  (minutes == 1 ? " Minute" : " Minuten") + " erneut.");
+  reply.headers.emplace_back("Retry-After", std::to_string(wait.count()));
+  return reply;
+}
+
 }  // namespace
 
-ProxyApi::ProxyApi(AccountStore& store, const TokenSigner& signer, long long minClientBuild)
-    : store_(store), signer_(signer), minClientBuild_(minClientBuild) {}
+ProxyApi::ProxyApi(AccountStore& store, const TokenSigner& signer, LoginThrottle& throttle,
+                   long long minClientBuild)
+    : store_(store), signer_(signer), throttle_(throttle), minClientBuild_(minClientBuild) {}
 
 ApiReply ProxyApi::answer(const ApiRequest& request) {
   if (clientBuildFromHeader(request.header("x-client-build")) < minClientBuild_) {
@@ -91,14 +102,15 @@ ApiReply ProxyApi::authorised(const ProxyTarget& route, const ApiRequest& reques
     body = Json::parse(request.body, nullptr, false);
     if (!body.is_object()) return error(400, "Der Inhalt ist kein JSON-Objekt.");
   }
-  return withBody(route, user, body);
+  return withBody(route, user, request, body);
 }
 
-ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, const Json& body) {
+ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user,
+                            const ApiRequest& request, const Json& body) {
   const ApiReply unknownProfile = error(404, "AutoProfil " + route.id + " nicht gefunden.");
   switch (route.route) {
     case ProxyRoute::Login:
-      return login(body);
+      return login(body, request.clientAddress);
     case ProxyRoute::Register:
       return registration(body);
     case ProxyRoute::GetProfile: {
@@ -135,7 +147,7 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, c
       return noContent();
     }
     case ProxyRoute::ChangePassword:
-      return changePassword(user, body);
+      return changePassword(user, body, request.clientAddress);
     case ProxyRoute::SyncToken:
       store_.setNotificationSettings(user, NotificationSlot::Sync, body);
       return message("Benachrichtigungseinstellungen gespeichert.");
@@ -146,15 +158,19 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, c
   return error(404, "Nicht gefunden.");
 }
 
-ApiReply ProxyApi::login(const Json& body) {
+// A refused attempt checks no password and counts as no failure: the wait stays what it was.
+ApiReply ProxyApi::login(const Json& body, const std::string& clientAddress) {
   const auto userName = textOf(body, "username");
   const auto password = textOf(body, "password");
   if (!userName || !password) return error(400, "username und password erwartet.");
+  if (const auto wait = throttle_.refusal(*userName, clientAddress)) return tooManyAttempts(*wait);
   const auto account = store_.account(*userName);
   if (!account) spendPasswordCheckEffort(*password);
   if (!account || !passwordMatches(account->passwordHash, *password)) {
+    throttle_.recordFailure(*userName, clientAddress);
     return error(401, "Benutzername oder Passwort falsch.");
   }
+  throttle_.recordSuccess(*userName);
   const std::string token = signer_.issue({*userName, account->tokenGeneration});
   return {200, Json{{"message", "Anmeldung erfolgreich."}, {"token", token}}};
 }
@@ -173,14 +189,20 @@ ApiReply ProxyApi::registration(const Json& body) {
   return message("Benutzer erfolgreich registriert.");
 }
 
-ApiReply ProxyApi::changePassword(const std::string& user, const Json& body) {
+// The old password is checked like a sign-in's, throttled alike: a token alone must not allow
+// guessing the password (which is the car's sign-in password too).
+ApiReply ProxyApi::changePassword(const std::string& user, const Json& body,
+                                  const std::string& clientAddress) {
   const auto oldPassword = textOf(body, "oldPassword");
   const auto newPassword = textOf(body, "newPassword");
   if (!oldPassword || !newPassword) return error(400, "oldPassword und newPassword erwartet.");
+  if (const auto wait = throttle_.refusal(user, clientAddress)) return tooManyAttempts(*wait);
   const auto account = store_.account(user);
   if (!account || !passwordMatches(account->passwordHash, *oldPassword)) {
+    throttle_.recordFailure(user, clientAddress);
     return error(400, "Das alte Passwort ist falsch.");
   }
+  throttle_.recordSuccess(user);
   if (newPassword->empty()) return error(400, "Das neue Passwort darf nicht leer sein.");
   store_.setPasswordHash(user, hashPassword(*newPassword));
   return message("Passwort geändert.");

@@ -15,6 +15,10 @@ long long number(const std::string& option, const std::string& text, long long m
   return value;
 }
 
+int count(const std::string& option, const std::string& text) {
+  return static_cast<int>(number(option, text, 1, 1'000'000));
+}
+
 // "HOST:PORT"; the host may be an IPv6 address in brackets.
 void readListen(const std::string& text, ServerOptions& options) {
   const size_t colon = text.rfind(':');
@@ -29,6 +33,43 @@ void readListen(const std::string& text, ServerOptions& options) {
   options.port = static_cast<int>(number("--listen", text.substr(colon + 1), 0, 65535));
 }
 
+// The error names what is wrong, never the text given: it may hold a password.
+void readDatabase(const std::string& text, ServerOptions& options) {
+  try {
+    options.database = parseDatabaseLocation(text);
+  } catch (const DatabaseLocationError& e) {
+    throw OptionsError(std::string("--db: ") + e.what());
+  }
+}
+
+void readOption(const std::string& option, const std::string& value, ServerOptions& options) {
+  if (option == "--listen") {
+    readListen(value, options);
+  } else if (option == "--db") {
+    readDatabase(value, options);
+  } else if (option == "--key-file") {
+    options.keyFile = value;
+  } else if (option == "--tls-cert") {
+    options.tls = TlsFiles{value, options.tls ? options.tls->key : ""};
+  } else if (option == "--tls-key") {
+    options.tls = TlsFiles{options.tls ? options.tls->certificate : "", value};
+  } else if (option == "--trusted-proxy") {
+    options.trustedProxies.push_back(value);
+  } else if (option == "--max-login-failures") {
+    options.loginLimits.accountFailures = count(option, value);
+  } else if (option == "--max-address-failures") {
+    options.loginLimits.addressFailures = count(option, value);
+  } else if (option == "--login-window") {
+    options.loginLimits.window = std::chrono::seconds(number(option, value, 1, 24 * 3600));
+  } else if (option == "--min-client-build") {
+    options.minClientBuild = number(option, value, 0, 1'000'000'000);
+  } else if (option == "--token-lifetime") {
+    options.tokenLifetimeSeconds = number(option, value, 1, 365LL * 24 * 3600);
+  } else {
+    throw OptionsError(option + ": unknown option");
+  }
+}
+
 }  // namespace
 
 ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
@@ -40,19 +81,12 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
       continue;
     }
     if (i + 1 >= arguments.size()) throw OptionsError(option + ": unknown option or no value");
-    const std::string& value = arguments[++i];
-    if (option == "--listen") {
-      readListen(value, options);
-    } else if (option == "--db") {
-      options.databaseFile = value;
-    } else if (option == "--min-client-build") {
-      options.minClientBuild = number(option, value, 0, 1'000'000'000);
-    } else if (option == "--token-lifetime") {
-      options.tokenLifetimeSeconds = number(option, value, 1, 365LL * 24 * 3600);
-    } else {
-      throw OptionsError(option + ": unknown option");
-    }
+    readOption(option, arguments[++i], options);
   }
+  if (options.tls && (options.tls->certificate.empty() || options.tls->key.empty())) {
+    throw OptionsError("--tls-cert and --tls-key: TLS needs both files");
+  }
+  if (options.keyFile.empty()) options.keyFile = keyFileFor(options.database);
   return options;
 }
 
@@ -60,17 +94,32 @@ std::string serverUsage() {
   return "Usage: voltaro-server [options]\n"
          "The proxy server for the Voltaro app: accounts, sign-in tokens and car profiles.\n"
          "\n"
-         "  --listen HOST:PORT        address to serve plain HTTP on (default 127.0.0.1:8470;\n"
-         "                            put a TLS reverse proxy in front for other machines)\n"
-         "  --db FILE                 SQLite database file (default voltaro-server.sqlite);\n"
-         "                            the token key is kept beside it in FILE.key (mode 600)\n"
+         "  --listen HOST:PORT        address to serve on (default 127.0.0.1:8470)\n"
+         "  --tls-cert FILE           serve HTTPS with this PEM certificate chain ...\n"
+         "  --tls-key FILE            ... and this PEM private key (both or neither; without\n"
+         "                            them plain HTTP, for a TLS reverse proxy in front)\n"
+         "  --trusted-proxy ADDRESS   a reverse proxy whose X-Forwarded-For names the client\n"
+         "                            (repeatable); from any other peer that header is ignored\n"
+         "  --db FILE                 SQLite database file (default voltaro-server.sqlite)\n"
+         "  --db postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?host=/SOCKET/FOLDER]\n"
+         "                            a PostgreSQL database; better than a password here is\n"
+         "                            the variable " +
+         std::string(kDatabasePasswordVariable) +
+         "\n"
+         "  --key-file FILE           the token key, made on first start (mode 600; default\n"
+         "                            FILE.key beside an SQLite database, else\n"
+         "                            voltaro-server.key in the working folder)\n"
+         "  --max-login-failures N    failed sign-ins per account ... (default 5)\n"
+         "  --max-address-failures N  ... and per client address (default 20) ...\n"
+         "  --login-window SECONDS    ... within this time before sign-ins are refused until\n"
+         "                            it has passed (default 900)\n"
          "  --min-client-build N      answer apps older than build N with 426 (default 0)\n"
          "  --token-lifetime SECONDS  how long a sign-in token is valid (default 3600)\n"
          "  --help                    this text\n";
 }
 
-std::string keyFileFor(const std::string& databaseFile) {
-  return databaseFile + ".key";
+std::string keyFileFor(const DatabaseLocation& database) {
+  return database.engine == DatabaseEngine::Sqlite ? database.file + ".key" : "voltaro-server.key";
 }
 
 }  // namespace voltaro::server

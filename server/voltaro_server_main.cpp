@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
 #include "server/account_store.h"
 #include "server/http_listener.h"
+#include "server/login_throttle.h"
 #include "server/proxy_api.h"
 #include "server/server_options.h"
 #include "server/token_signer.h"
@@ -36,12 +38,20 @@ std::thread stopOnSignal(HttpListener& listener) {
   });
 }
 
+// The PostgreSQL password from the environment when the address gives none.
+DatabaseLocation withEnvironmentPassword(DatabaseLocation database) {
+  const char* password = std::getenv(kDatabasePasswordVariable);
+  if (database.password.empty() && password) database.password = password;
+  return database;
+}
+
 int serve(const ServerOptions& options) {
-  AccountStore store(options.databaseFile);
-  const TokenSigner signer = TokenSigner::fromKeyFile(
-      keyFileFor(options.databaseFile), std::chrono::seconds(options.tokenLifetimeSeconds));
-  ProxyApi api(store, signer, options.minClientBuild);
-  HttpListener listener(api, HttpLimits{}, logLine);
+  AccountStore store(withEnvironmentPassword(options.database));
+  const TokenSigner signer =
+      TokenSigner::fromKeyFile(options.keyFile, std::chrono::seconds(options.tokenLifetimeSeconds));
+  LoginThrottle throttle(options.loginLimits);
+  ProxyApi api(store, signer, throttle, options.minClientBuild);
+  HttpListener listener(api, HttpLimits{}, options.tls, options.trustedProxies, logLine);
   std::thread signalWatcher = stopOnSignal(listener);
   signalWatcher.detach();
   const auto port = listener.bind(options.host, options.port);
@@ -49,9 +59,10 @@ int serve(const ServerOptions& options) {
     logLine("cannot listen on " + options.host + ":" + std::to_string(options.port));
     return 1;
   }
-  logLine("database " + options.databaseFile + ", schema version " +
+  logLine("database " + describe(options.database) + ", schema version " +
           std::to_string(store.schemaVersion()));
-  logLine("listening on " + options.host + ":" + std::to_string(*port));
+  logLine("listening on " + options.host + ":" + std::to_string(*port) +
+          (options.tls ? " (HTTPS)" : " (HTTP)"));
   return listener.serve() ? 0 : 1;
 }
 

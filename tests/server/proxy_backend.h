@@ -1,7 +1,7 @@
 #pragma once
 
 // The two proxy servers the client is tested against: the simulated one inside the test and
-// voltaro-server as a separate program on a temporary SQLite file. A test reaches the server's
+// voltaro-server as a separate program on its own test database. A test reaches the server's
 // side only through this, so the same test runs against both.
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "server/account_store.h"
+#include "server/database_location.h"
 #include "server/password_hash.h"
 #include "sim/proxy_server.h"
 #include "tests/server/server_process.h"
@@ -111,7 +112,10 @@ class OwnServer : public ProxyBackend {
  private:
   // The server's own database, read beside the running program.
   server::AccountStore& store() {
-    if (!store_) store_ = std::make_unique<server::AccountStore>(process_.databaseFile());
+    if (!store_) {
+      store_ = std::make_unique<server::AccountStore>(
+          server::parseDatabaseLocation(process_.database().argument));
+    }
     return *store_;
   }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// voltaro-server as a separate program on 127.0.0.1, with its database in a temporary folder
-// that outlives a restart.
+// voltaro-server as a separate program on 127.0.0.1, with its key and log in a temporary folder
+// and a database of its own (tests/server/test_database.h), both outliving a restart.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,14 +9,19 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "server/database_location.h"
+#include "tests/server/test_database.h"
 
 extern char** environ;
 
@@ -24,11 +29,17 @@ namespace voltaro::testing {
 
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extraOptions = {})
-      : extraOptions_(std::move(extraOptions)) {
+  // With `passwordFromEnvironment`, a PostgreSQL password reaches the program through the
+  // environment instead of its command line.
+  explicit ServerProcess(std::vector<std::string> extraOptions = {},
+                         bool passwordFromEnvironment = false)
+      : extraOptions_(std::move(extraOptions)), passwordFromEnvironment_(passwordFromEnvironment) {
     start();
   }
-  ~ServerProcess() { stop(); }
+  ~ServerProcess() {
+    stop();
+    dropTestDatabase(database_);
+  }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -36,17 +47,29 @@ class ServerProcess {
   // on the same one, so clients keep their address across restarts.
   void start() {
     logOffset_ = log().size();
-    std::vector<std::string> args = {VOLTARO_SERVER_EXE, "--listen",
-                                     "127.0.0.1:" + std::to_string(port_), "--db", databaseFile()};
+    std::vector<std::string> args = {
+        VOLTARO_SERVER_EXE,
+        "--listen",
+        "127.0.0.1:" + std::to_string(port_),
+        "--db",
+        passwordFromEnvironment_ ? database_.argumentWithoutPassword : database_.argument,
+        "--key-file",
+        keyFile()};
     args.insert(args.end(), extraOptions_.begin(), extraOptions_.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = {std::string(server::kDatabasePasswordVariable) + "=" +
+                                            database_.password};
+    std::vector<char*> envp;
+    if (passwordFromEnvironment_) envp.push_back(environment.front().data());
+    for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, logFile().c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const int failed = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (failed != 0) throw std::runtime_error("voltaro-server did not start");
     port_ = awaitPort();
@@ -69,11 +92,26 @@ class ServerProcess {
     extraOptions_ = std::move(extraOptions);
     restart();
   }
+  // SIGKILL: the program gets no chance to finish anything.
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
 
   int port() const { return port_; }
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  std::string databaseFile() const { return folder_.filePath("server.sqlite").toStdString(); }
-  std::string keyFile() const { return databaseFile() + ".key"; }
+  std::string baseUrl() const {
+    const bool https =
+        std::find(extraOptions_.begin(), extraOptions_.end(), "--tls-cert") != extraOptions_.end();
+    return (https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+  }
+  // The SQLite file; none on PostgreSQL.
+  const std::optional<std::string>& databaseFile() const { return database_.file; }
+  const TestDatabase& database() const { return database_; }
+  // PostgreSQL's password; empty on SQLite.
+  const std::string& databasePassword() const { return database_.password; }
+  std::string keyFile() const { return folder_.filePath("server.key").toStdString(); }
   // Everything the program logged so far, over all its starts.
   std::string log() const {
     std::ifstream in(logFile());
@@ -104,7 +142,9 @@ class ServerProcess {
   }
 
   QTemporaryDir folder_;
+  TestDatabase database_ = freshTestDatabase(folder_.path().toStdString());
   std::vector<std::string> extraOptions_;
+  bool passwordFromEnvironment_ = false;
   pid_t pid_ = -1;
   int port_ = 0;
   size_t logOffset_ = 0;  // where the current start's lines begin in the log

@@ -12,39 +12,20 @@
 #include <fstream>
 
 #include "core/globals.h"
-#include "core/proxy/api.h"
 #include "core/support/block_on.h"
 #include "core/support/settings.h"
 #include "server/token_signer.h"
-#include "sim/in_memory_secure_storage.h"
+#include "tests/server/server_client.h"
 #include "tests/server/server_process.h"
 
 namespace voltaro {
 namespace {
 
+using testing::carProfile;
+using testing::Device;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-// One device: the proxy client of build 176 with its own secure store.
-struct Device {
-  explicit Device(const std::string& baseUrl) : api(baseUrl, "176", storage) {}
-  InMemorySecureStorage storage;
-  Api api;
-};
-
-DaciaAnmeldedaten signIn(const std::string& name, const std::string& password) {
-  DaciaAnmeldedaten data = DaciaAnmeldedaten::create();
-  data.daciaName = name;
-  data.daciaPasswort = password;
-  return data;
-}
-
-AutoProfile carProfile(const std::string& id, int limit) {
-  AutoProfile profile = AutoProfile::create();
-  profile.id = id;
-  profile.config.ladebegrenzung = limit;
-  return profile;
-}
+using testing::signIn;
 
 // The first line the server sends back to raw bytes, e.g. "HTTP/1.1 400 Bad Request".
 std::string statusLineFor(int port, const std::string& bytes) {
@@ -226,6 +207,27 @@ TEST_F(ServerTest, ARestartKeepsAccountsProfilesAndTokens) {
   EXPECT_THAT(*blockOn(fresh.api.getUserIDs()).vins, ElementsAre(kVin));
 }
 
+TEST_F(ServerTest, APasswordChangeEndsEarlierTokensAlsoAfterARestart) {
+  createAccount(owner, "owner@example.com", "Geheim-1");
+  ASSERT_TRUE(blockOn(owner.api.putAutoProfile(carProfile(kVin, 85))).success);
+  Device second(server.baseUrl());
+  ASSERT_TRUE(blockOn(second.api.loginUser("owner@example.com", "Geheim-1")).success);
+  const Result changed = blockOn(owner.api.changePassword("Neu-2", "Geheim-1"));
+  ASSERT_TRUE(changed.success) << changed.error.value_or("");
+  ASSERT_EQ(server.stop(), 0) << server.log();
+  server.start();
+
+  Device withOldToken(server.baseUrl());
+  withOldToken.api.token = second.api.token;
+  EXPECT_EQ(blockOn(withOldToken.api.getAutoProfile(kVin)).error, kInvalidToken);
+  Device fresh(server.baseUrl());
+  EXPECT_FALSE(blockOn(fresh.api.loginUser("owner@example.com", "Geheim-1")).success);
+  ASSERT_TRUE(blockOn(fresh.api.loginUser("owner@example.com", "Neu-2")).success);
+  const Result read = blockOn(fresh.api.getAutoProfile(kVin));
+  ASSERT_TRUE(read.success) << read.error.value_or("");
+  EXPECT_EQ(read.profile->config.ladebegrenzung, 85);
+}
+
 TEST_F(ServerTest, TooLargeAndUnreadableRequestsAreRefused) {
   createAccount(owner, "owner@example.com", "Geheim-1");
   AutoProfile huge = carProfile(kVin, 85);
@@ -252,15 +254,22 @@ TEST_F(ServerTest, NeitherPasswordsNorTokensReachTheLog) {
   const std::string log = server.log();
   EXPECT_THAT(log, HasSubstr("POST /api/login 200")) << "requests are logged";
   EXPECT_THAT(log, HasSubstr("POST /api/login 401"));
-  for (const std::string& secret : {std::string("Geheim-1"), std::string("Falsch-9"),
-                                    *owner.api.token, owner.api.token->substr(0, 36)}) {
+  EXPECT_THAT(log, HasSubstr(testing::testsUsePostgresql() ? "database postgresql://voltaro@"
+                                                           : "database /"))
+      << "the database is named";
+  std::vector<std::string> secrets = {"Geheim-1", "Falsch-9", *owner.api.token,
+                                      owner.api.token->substr(0, 36)};
+  if (!server.databasePassword().empty()) secrets.push_back(server.databasePassword());
+  for (const std::string& secret : secrets) {
     EXPECT_THAT(log, ::testing::Not(HasSubstr(secret)));
   }
 }
 
 TEST_F(ServerTest, TheKeyAndTheDatabaseAreOwnerOnly) {
   createAccount(owner, "owner@example.com", "Geheim-1");
-  for (const std::string& file : {server.keyFile(), server.databaseFile()}) {
+  std::vector<std::string> files = {server.keyFile()};
+  if (server.databaseFile()) files.push_back(*server.databaseFile());
+  for (const std::string& file : files) {
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
     EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
@@ -286,6 +295,42 @@ TEST(ServerBuildTest, AnOutdatedClientIsAskedToUpdate) {
   EXPECT_EQ(login.error,
             "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf Build 200 "
             "oder neuer.");
+}
+
+// Runs only with the PostgreSQL tests (the SQLite run leaves this suite out).
+TEST(ServerPostgresqlTest, ThePasswordMayComeFromTheEnvironmentInstead) {
+  installServiceSettings(ServiceSettings::defaults());
+  if (!testing::testsUsePostgresql()) GTEST_SKIP() << "a PostgreSQL test (ctest's postgresql:)";
+  testing::ServerProcess server({}, /*passwordFromEnvironment=*/true);
+  Device device(server.baseUrl());
+  const Result registered =
+      blockOn(device.api.registerDaciaUser(signIn("owner@example.com", "Geheim-1")));
+  ASSERT_TRUE(registered.success) << registered.error.value_or("");
+  EXPECT_TRUE(blockOn(device.api.loginUser("owner@example.com", "Geheim-1")).success);
+  EXPECT_THAT(server.log(), ::testing::Not(HasSubstr(server.databasePassword())));
+}
+
+TEST(ServerPostgresqlTest, ConnectionsTheDatabaseEndedAreOpenedAnew) {
+  installServiceSettings(ServiceSettings::defaults());
+  if (!testing::testsUsePostgresql()) GTEST_SKIP() << "a PostgreSQL test (ctest's postgresql:)";
+  testing::ServerProcess server;
+  Device device(server.baseUrl());
+  ASSERT_TRUE(
+      blockOn(device.api.registerDaciaUser(signIn("owner@example.com", "Geheim-1"))).success);
+  ASSERT_TRUE(blockOn(device.api.loginUser("owner@example.com", "Geheim-1")).success);
+  testing::endPostgresqlConnections(server.database());
+
+  // A thread's request on its ended connection fails (four worker threads); the next one finds
+  // the connection renewed, as when the database server was restarted.
+  int failures = 0;
+  while (failures <= 4 && !blockOn(device.api.getUserIDs()).success) ++failures;
+  EXPECT_LE(failures, 4) << server.log();
+  for (int i = 0; i < 10; ++i) {
+    const Result put = blockOn(device.api.putAutoProfile(carProfile("VF1RECONNECT00001", 60 + i)));
+    EXPECT_TRUE(put.success) << put.error.value_or("");
+  }
+  EXPECT_EQ(blockOn(device.api.getAutoProfile("VF1RECONNECT00001")).profile->config.ladebegrenzung,
+            69);
 }
 
 }  // namespace
