@@ -9,6 +9,8 @@
 #include <string>
 
 #include "server/account_store.h"
+#include "server/database_location.h"
+#include "server/login_throttle.h"
 #include "server/password_hash.h"
 #include "server/proxy_api.h"
 #include "server/token_signer.h"
@@ -44,9 +46,11 @@ constexpr const char* kOwner = "owner@example.com";
 // One account with a profile, and a token of it, for the whole run.
 struct Server {
   Server()
-      : store(folder.filePath("server.sqlite").toStdString()),
+      : store(parseDatabaseLocation(folder.filePath("server.sqlite").toStdString())),
         signer("fuzz-key-0123456789abcdef0123456789", std::chrono::hours(1)),
-        api(store, signer, 100) {
+        // No refusals for failed sign-ins: every input reaches the password check.
+        throttle(ThrottleLimits{1 << 30, 1 << 30, std::chrono::seconds(1)}),
+        api(store, signer, throttle, 100) {
     store.createAccount(kOwner, hashPassword("Geheim-1"));
     const auto account = store.account(kOwner);
     token = signer.issue({kOwner, account->tokenGeneration});
@@ -55,6 +59,7 @@ struct Server {
   QTemporaryDir folder;
   AccountStore store;
   TokenSigner signer;
+  LoginThrottle throttle;
   ProxyApi api;
   std::string token;
 };
@@ -97,6 +102,7 @@ VOLTARO_FUZZ_TARGET(server_requests) {
     return {};
   };
   request.body = body;
+  request.clientAddress = "192.0.2.7";
 
   ApiReply reply;
   try {
