@@ -18,7 +18,7 @@ dpkg-deb --field "$package" Package Version Depends
 root=$work/root
 dpkg-deb -x "$package" "$root"
 for file in usr/bin/voltaro usr/bin/voltaro-cli usr/bin/voltaro-sim usr/bin/voltaro-server \
-  usr/lib/systemd/system/voltaro-server.service \
+  usr/lib/systemd/system/voltaro-server.service usr/share/doc/voltaro/server.md \
   usr/lib/voltaro/libvoltaro_application.so.1 usr/share/applications/voltaro.desktop \
   usr/share/icons/hicolor/48x48/apps/voltaro.png usr/share/icons/hicolor/256x256/apps/voltaro.png; do
   [ -e "$root/$file" ] || { echo "missing in the package: $file"; exit 1; }
