@@ -23,14 +23,6 @@ std::string lowerAscii(std::string text) {
   return text;
 }
 
-ApiReply error(int status, const std::string& text) {
-  return {status, Json{{"error", text}}};
-}
-
-ApiReply message(const std::string& text) {
-  return {200, Json{{"message", text}}};
-}
-
 ApiReply noContent() {
   return {204, std::nullopt};
 }
@@ -50,20 +42,28 @@ bool idDiffers(const Json& body, const std::string& id) {
 
 }  // namespace
 
-ProxyApi::ProxyApi(AccountStore& store, const TokenSigner& signer, long long minClientBuild)
-    : store_(store), signer_(signer), minClientBuild_(minClientBuild) {}
+ProxyApi::ProxyApi(CarProfiles& profiles, const TokenSigner& signer, long long minClientBuild)
+    : profiles_(profiles),
+      store_(profiles.store()),
+      signer_(signer),
+      minClientBuild_(minClientBuild),
+      externalControl_(profiles) {}
 
 ApiReply ProxyApi::answer(const ApiRequest& request) {
+  // Home automation is no app: it sends no build and is answered whatever the build.
+  if (const auto external = matchExternalTarget(request.method, request.target)) {
+    return externalControl_.answer(*external, request);
+  }
   if (clientBuildFromHeader(request.header("x-client-build")) < minClientBuild_) {
-    return error(426,
-                 "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf "
-                 "Build " +
-                     std::to_string(minClientBuild_) + " oder neuer.");
+    return errorReply(426,
+                      "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf "
+                      "Build " +
+                          std::to_string(minClientBuild_) + " oder neuer.");
   }
   const auto matched = matchProxyTarget(request.method, request.target);
   if (!matched) {
     const std::string path = request.target.substr(0, request.target.find('?'));
-    return error(404, "Nicht gefunden: " + request.method + " " + path);
+    return errorReply(404, "Nicht gefunden: " + request.method + " " + path);
   }
   return authorised(*matched, request);
 }
@@ -72,13 +72,13 @@ ApiReply ProxyApi::authorised(const ProxyTarget& route, const ApiRequest& reques
   std::string user;
   if (routeNeedsToken(route.route)) {
     const std::string authorization = request.header("Authorization");
-    if (!authorization.starts_with("Bearer ")) return error(401, "Kein Token übermittelt.");
+    if (!authorization.starts_with("Bearer ")) return errorReply(401, "Kein Token übermittelt.");
     const auto claims = signer_.verify(authorization.substr(7));
-    if (!claims) return error(401, kInvalidToken);
+    if (!claims) return errorReply(401, kInvalidToken);
     // A deleted account, or one whose tokens were renewed, no longer honours the token.
     const auto account = store_.account(claims->userName);
     if (!account || account->tokenGeneration != claims->generation) {
-      return error(401, kInvalidToken);
+      return errorReply(401, kInvalidToken);
     }
     user = claims->userName;
   }
@@ -86,37 +86,34 @@ ApiReply ProxyApi::authorised(const ProxyTarget& route, const ApiRequest& reques
   if (routeHasBody(route.route)) {
     const std::string type = lowerAscii(request.header("Content-Type"));
     if (type.substr(0, type.find(';')) != "application/json") {
-      return error(415, "Content-Type application/json erwartet.");
+      return errorReply(415, "Content-Type application/json erwartet.");
     }
     body = Json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return error(400, "Der Inhalt ist kein JSON-Objekt.");
+    if (!body.is_object()) return errorReply(400, "Der Inhalt ist kein JSON-Objekt.");
   }
   return withBody(route, user, body);
 }
 
 ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, const Json& body) {
-  const ApiReply unknownProfile = error(404, "AutoProfil " + route.id + " nicht gefunden.");
+  const ApiReply unknownProfile = errorReply(404, "AutoProfil " + route.id + " nicht gefunden.");
   switch (route.route) {
     case ProxyRoute::Login:
       return login(body);
     case ProxyRoute::Register:
       return registration(body);
     case ProxyRoute::GetProfile: {
-      const auto stored = store_.profile(user, route.id);
+      const auto stored = profiles_.profile(user, route.id);
       return stored ? ApiReply{200, *stored} : unknownProfile;
     }
     case ProxyRoute::PutProfile:
       if (idDiffers(body, route.id)) {
-        return error(400, "Die ID im Pfad und im Profil unterscheiden sich.");
+        return errorReply(400, "Die ID im Pfad und im Profil unterscheiden sich.");
       }
-      {
-        std::lock_guard lock(profileWrites_);
-        store_.putProfile(user, route.id, body);
-      }
-      return message("AutoProfil gespeichert.");
+      profiles_.put(user, route.id, body);
+      return messageReply("AutoProfil gespeichert.");
     case ProxyRoute::PatchConfig:
       if (idDiffers(body, route.id)) {
-        return error(400, "Die ID im Pfad und in der Konfiguration unterscheiden sich.");
+        return errorReply(400, "Die ID im Pfad und in der Konfiguration unterscheiden sich.");
       }
       return patchProfile(user, route.id, body, true);
     case ProxyRoute::PatchAutoInfos:
@@ -127,33 +124,37 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, c
       return store_.deleteProfile(user, route.id) ? noContent() : unknownProfile;
     case ProxyRoute::DeleteUser:
       store_.deleteAccount(user);
-      return message("Benutzerkonto gelöscht.");
+      return messageReply("Benutzerkonto gelöscht.");
     case ProxyRoute::ApiKey: {
       const auto key = textOf(body, "apiKey");
-      if (!key || key->empty()) return error(400, "apiKey fehlt.");
-      store_.setApiKey(user, *key);
+      if (!key || key->empty()) return errorReply(400, "apiKey fehlt.");
+      if (key->size() < kMinApiKeyLength) {
+        return errorReply(
+            400, "apiKey muss mindestens " + std::to_string(kMinApiKeyLength) + " Zeichen haben.");
+      }
+      store_.setApiKey(user, storedApiKey(*key));
       return noContent();
     }
     case ProxyRoute::ChangePassword:
       return changePassword(user, body);
     case ProxyRoute::SyncToken:
       store_.setNotificationSettings(user, NotificationSlot::Sync, body);
-      return message("Benachrichtigungseinstellungen gespeichert.");
+      return messageReply("Benachrichtigungseinstellungen gespeichert.");
     case ProxyRoute::ResetToken:
       store_.setNotificationSettings(user, NotificationSlot::Reset, body);
-      return message("Benachrichtigungseinstellungen zurückgesetzt.");
+      return messageReply("Benachrichtigungseinstellungen zurückgesetzt.");
   }
-  return error(404, "Nicht gefunden.");
+  return errorReply(404, "Nicht gefunden.");
 }
 
 ApiReply ProxyApi::login(const Json& body) {
   const auto userName = textOf(body, "username");
   const auto password = textOf(body, "password");
-  if (!userName || !password) return error(400, "username und password erwartet.");
+  if (!userName || !password) return errorReply(400, "username und password erwartet.");
   const auto account = store_.account(*userName);
   if (!account) spendPasswordCheckEffort(*password);
   if (!account || !passwordMatches(account->passwordHash, *password)) {
-    return error(401, "Benutzername oder Passwort falsch.");
+    return errorReply(401, "Benutzername oder Passwort falsch.");
   }
   const std::string token = signer_.issue({*userName, account->tokenGeneration});
   return {200, Json{{"message", "Anmeldung erfolgreich."}, {"token", token}}};
@@ -165,48 +166,53 @@ ApiReply ProxyApi::registration(const Json& body) {
   const auto userName = textOf(body, "daciaName");
   const auto password = textOf(body, "daciaPasswort");
   if (!userName || userName->empty() || !password || password->empty()) {
-    return error(400, "daciaName und daciaPasswort erwartet.");
+    return errorReply(400, "daciaName und daciaPasswort erwartet.");
   }
   if (!store_.createAccount(*userName, hashPassword(*password))) {
-    return error(409, kUserExists);
+    return errorReply(409, kUserExists);
   }
-  return message("Benutzer erfolgreich registriert.");
+  return messageReply("Benutzer erfolgreich registriert.");
 }
 
 ApiReply ProxyApi::changePassword(const std::string& user, const Json& body) {
   const auto oldPassword = textOf(body, "oldPassword");
   const auto newPassword = textOf(body, "newPassword");
-  if (!oldPassword || !newPassword) return error(400, "oldPassword und newPassword erwartet.");
+  if (!oldPassword || !newPassword) return errorReply(400, "oldPassword und newPassword erwartet.");
   const auto account = store_.account(user);
   if (!account || !passwordMatches(account->passwordHash, *oldPassword)) {
-    return error(400, "Das alte Passwort ist falsch.");
+    return errorReply(400, "Das alte Passwort ist falsch.");
   }
-  if (newPassword->empty()) return error(400, "Das neue Passwort darf nicht leer sein.");
+  if (newPassword->empty()) return errorReply(400, "Das neue Passwort darf nicht leer sein.");
   store_.setPasswordHash(user, hashPassword(*newPassword));
-  return message("Passwort geändert.");
+  return messageReply("Passwort geändert.");
 }
 
 // A configuration upload replaces the profile's configuration keys (a car the server does not
-// know yet starts as a fresh profile); a car data upload replaces its "autoInfos".
+// know yet starts as a fresh profile); a car data upload replaces its "autoInfos". A charge
+// request from outside that the automation has not taken yet stays pending: a device's upload
+// of its settings does not withdraw it.
 ApiReply ProxyApi::patchProfile(const std::string& user, const std::string& id, const Json& body,
                                 bool configOnly) {
-  std::lock_guard lock(profileWrites_);
-  auto stored = store_.profile(user, id);
-  if (!stored && !configOnly) return error(404, "AutoProfil " + id + " nicht gefunden.");
-  if (!stored) {
-    AutoProfile fresh = AutoProfile::create();
-    fresh.id = id;
-    stored = fresh.toJson();
-  }
-  if (configOnly) {
-    for (const char* key : kConfigKeys) {
-      if (body.contains(key)) (*stored)[key] = body[key];
+  const bool stored = profiles_.update(user, id, [&](std::optional<Json> profile) {
+    if (!profile && !configOnly) return std::optional<Json>();
+    if (!profile) {
+      AutoProfile fresh = AutoProfile::create();
+      fresh.id = id;
+      profile = fresh.toJson();
     }
-  } else {
-    (*stored)["autoInfos"] = body;
-  }
-  store_.putProfile(user, id, *stored);
-  return message(configOnly ? "Konfiguration aktualisiert." : "AutoInfos aktualisiert.");
+    if (configOnly) {
+      const Json pending = (*profile)["extern"];
+      for (const char* key : kConfigKeys) {
+        if (body.contains(key)) (*profile)[key] = body[key];
+      }
+      keepPendingExternalRequests(pending, (*profile)["extern"]);
+    } else {
+      (*profile)["autoInfos"] = body;
+    }
+    return profile;
+  });
+  if (!stored) return errorReply(404, "AutoProfil " + id + " nicht gefunden.");
+  return messageReply(configOnly ? "Konfiguration aktualisiert." : "AutoInfos aktualisiert.");
 }
 
 }  // namespace voltaro::server

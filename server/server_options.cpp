@@ -29,6 +29,19 @@ void readListen(const std::string& text, ServerOptions& options) {
   options.port = static_cast<int>(number("--listen", text.substr(colon + 1), 0, 65535));
 }
 
+// "USER=URL": the user name ends at the first "=" (an address may hold more of them).
+ServerOptions::Webhook readWebhook(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw OptionsError("--set-webhook: expected USER=URL, got \"" + text + "\"");
+  }
+  std::string url = text.substr(equals + 1);
+  if (!url.empty() && !url.starts_with("http://") && !url.starts_with("https://")) {
+    throw OptionsError("--set-webhook: the address must start with http:// or https://");
+  }
+  return {text.substr(0, equals), std::move(url)};
+}
+
 }  // namespace
 
 ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
@@ -47,6 +60,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
       options.databaseFile = value;
     } else if (option == "--min-client-build") {
       options.minClientBuild = number(option, value, 0, 1'000'000'000);
+    } else if (option == "--settings") {
+      options.settingsFile = value;
+    } else if (option == "--set-webhook") {
+      options.setWebhook = readWebhook(value);
     } else if (option == "--token-lifetime") {
       options.tokenLifetimeSeconds = number(option, value, 1, 365LL * 24 * 3600);
     } else {
@@ -66,11 +83,27 @@ std::string serverUsage() {
          "                            the token key is kept beside it in FILE.key (mode 600)\n"
          "  --min-client-build N      answer apps older than build N with 426 (default 0)\n"
          "  --token-lifetime SECONDS  how long a sign-in token is valid (default 3600)\n"
+         "  --settings FILE           the car cloud's addresses and keys (JSON); the built-in\n"
+         "                            ones without it\n"
+         "  --set-webhook USER=URL    post USER's notifications as JSON to URL (empty URL:\n"
+         "                            none), then end\n"
+         "\n"
+         "Every minute the server runs the automation of each car an account has switched to\n"
+         "the proxy; SIGUSR1 runs it at once. The car cloud's passwords are sealed with a key\n"
+         "in FILE.data-key; the automation works in the folder FILE.cycle.\n"
          "  --help                    this text\n";
 }
 
 std::string keyFileFor(const std::string& databaseFile) {
   return databaseFile + ".key";
+}
+
+std::string dataKeyFileFor(const std::string& databaseFile) {
+  return databaseFile + ".data-key";
+}
+
+std::string workFolderFor(const std::string& databaseFile) {
+  return databaseFile + ".cycle";
 }
 
 }  // namespace voltaro::server
