@@ -42,6 +42,13 @@ ServerOptions::Webhook readWebhook(const std::string& text) {
   return {text.substr(0, equals), std::move(url)};
 }
 
+ServerOptions::Automation readAutomation(const std::string& text) {
+  if (text == "minute") return ServerOptions::Automation::EveryMinute;
+  if (text == "signal") return ServerOptions::Automation::OnSignal;
+  if (text == "off") return ServerOptions::Automation::Off;
+  throw OptionsError("--automation: expected minute, signal or off, got \"" + text + "\"");
+}
+
 }  // namespace
 
 ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
@@ -62,6 +69,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
       options.minClientBuild = number(option, value, 0, 1'000'000'000);
     } else if (option == "--settings") {
       options.settingsFile = value;
+    } else if (option == "--automation") {
+      options.automation = readAutomation(value);
     } else if (option == "--set-webhook") {
       options.setWebhook = readWebhook(value);
     } else if (option == "--token-lifetime") {
@@ -85,11 +94,13 @@ std::string serverUsage() {
          "  --token-lifetime SECONDS  how long a sign-in token is valid (default 3600)\n"
          "  --settings FILE           the car cloud's addresses and keys (JSON); the built-in\n"
          "                            ones without it\n"
+         "  --automation WHEN          run the automation of the cars switched to the proxy:\n"
+         "                            minute (default: at the start of every minute), signal\n"
+         "                            (only on SIGUSR1) or off\n"
          "  --set-webhook USER=URL    post USER's notifications as JSON to URL (empty URL:\n"
          "                            none), then end\n"
          "\n"
-         "Every minute the server runs the automation of each car an account has switched to\n"
-         "the proxy; SIGUSR1 runs it at once. The car cloud's passwords are sealed with a key\n"
+         "SIGUSR1 runs the automation at once. The car cloud's passwords are sealed with a key\n"
          "in FILE.data-key; the automation works in the folder FILE.cycle.\n"
          "  --help                    this text\n";
 }

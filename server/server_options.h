@@ -25,6 +25,10 @@ struct ServerOptions {
     std::string url;
   };
   std::optional<Webhook> setWebhook;
+  // When the cars' automation runs: at the start of every minute, only when SIGUSR1 asks, or
+  // never (the server then only keeps what devices upload).
+  enum class Automation { EveryMinute, OnSignal, Off };
+  Automation automation = Automation::EveryMinute;
 };
 
 // Thrown for a command line that cannot be read; its text says what is wrong.

@@ -47,18 +47,20 @@ QCoro::Task<> shutDown(MinuteScheduler& scheduler) {
 
 // Blocks the signals the server acts on in every thread and waits for them in a thread of its
 // own: a stop signal stops the listener and the automation, SIGUSR1 runs a pass now.
-std::thread watchSignals(QCoreApplication& app, HttpListener& listener,
-                         MinuteScheduler& scheduler) {
+std::thread watchSignals(QCoreApplication& app, HttpListener& listener, MinuteScheduler& scheduler,
+                         ServerOptions::Automation automation) {
   sigset_t watched;
   sigemptyset(&watched);
   for (const int signal : {SIGINT, SIGTERM, SIGUSR1}) sigaddset(&watched, signal);
   pthread_sigmask(SIG_BLOCK, &watched, nullptr);
-  return std::thread([&app, &listener, &scheduler, watched] {
+  return std::thread([&app, &listener, &scheduler, automation, watched] {
     for (;;) {
       int received = 0;
       sigwait(&watched, &received);
       if (received == SIGUSR1) {
-        onEventLoop(app, [&scheduler] { scheduler.fire(); });
+        if (automation != ServerOptions::Automation::Off) {
+          onEventLoop(app, [&scheduler] { scheduler.fire(); });
+        }
         continue;
       }
       logLine("stopping");
@@ -101,7 +103,7 @@ int serve(QCoreApplication& app, const ServerOptions& options) {
     logLine("cannot listen on " + options.host + ":" + std::to_string(options.port));
     return 1;
   }
-  std::thread signalWatcher = watchSignals(app, listener, scheduler);
+  std::thread signalWatcher = watchSignals(app, listener, scheduler, options.automation);
   signalWatcher.detach();
   logLine("database " + options.databaseFile + ", schema version " +
           std::to_string(store.schemaVersion()));
@@ -110,7 +112,7 @@ int serve(QCoreApplication& app, const ServerOptions& options) {
     served = listener.serve();
     if (!served) onEventLoop(app, [] { QCoreApplication::exit(1); });
   });
-  scheduler.start();
+  if (options.automation == ServerOptions::Automation::EveryMinute) scheduler.start();
   logLine("listening on " + options.host + ":" + std::to_string(*port));
   const int exitCode = app.exec();
   listener.stop();

@@ -64,6 +64,29 @@ class ServerProcess {
     start();
   }
 
+  // Asks the program for a pass of its automation now (SIGUSR1) and waits until the pass has
+  // ended (its "pass over" line); throws when it does not end within 30 seconds.
+  void runAutomationPass() {
+    const std::string done = "automation: pass over ";
+    const auto passes = [&] {
+      const std::string text = log();
+      size_t count = 0;
+      for (size_t at = text.find(done); at != std::string::npos; at = text.find(done, at + 1)) {
+        ++count;
+      }
+      return count;
+    };
+    const size_t before = passes();
+    ::kill(pid_, SIGUSR1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (passes() == before) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw std::runtime_error("the automation's pass did not end: " + log());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   int port() const { return port_; }
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string databaseFile() const { return folder_.filePath("server.sqlite").toStdString(); }
