@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <vector>
+
 #include "core/core.h"
 #include "core/support/settings.h"
 #include "server/profile_merge.h"
@@ -78,11 +80,31 @@ CarAutomation::Account& CarAutomation::accountFor(const std::string& userName) {
 }
 
 QCoro::Task<> CarAutomation::passForEveryCar() {
-  int served = 0;
+  int cars = 0;
+  std::set<std::string> served;
   for (const ProfileKey& key : profiles_.store().allProfiles()) {
-    if (co_await passFor(key)) ++served;
+    if (!co_await passFor(key)) continue;
+    ++cars;
+    served.insert(key.userName);
   }
-  log_("automation: pass over " + std::to_string(served) + " car(s) done");
+  forgetAccountsOtherThan(served);
+  log_("automation: pass over " + std::to_string(cars) + " car(s) done");
+}
+
+void CarAutomation::forgetAccountsOtherThan(const std::set<std::string>& served) {
+  std::erase_if(accounts_, [&](const auto& account) { return !served.contains(account.first); });
+  std::set<std::string> kept;
+  for (const std::string& userName : served) kept.insert(folderNameFor(userName));
+  std::vector<std::filesystem::path> gone;
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(workFolder_, failed)) {
+    if (!kept.contains(entry.path().filename().string())) gone.push_back(entry.path());
+  }
+  for (const auto& folder : gone) {
+    if (std::filesystem::remove_all(folder, failed) == static_cast<std::uintmax_t>(-1)) {
+      log_("automation: cannot remove " + folder.string());
+    }
+  }
 }
 
 QCoro::Task<bool> CarAutomation::passFor(ProfileKey key) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/car_profiles.h"
@@ -18,7 +19,9 @@ namespace voltaro::server {
 // instance of the program's core, working in a folder of its own under `workFolder` (the
 // cycle's saves, the sign-in throttle, the note of a command given); after a pass the car's
 // last saved state goes back into the database, merged with what devices or external requests
-// wrote meanwhile, and the owner hears of what happened as the notification settings ask.
+// wrote meanwhile, and the owner hears of what happened as the notification settings ask. An
+// account's folder lives while the account has a car served here: the pass after its last one
+// was switched off or deleted removes it.
 class CarAutomation {
  public:
   using LogLine = std::function<void(const std::string&)>;
@@ -40,6 +43,8 @@ class CarAutomation {
   // Answers whether the car is served through this server and had its pass.
   QCoro::Task<bool> passFor(ProfileKey key);
   QCoro::Task<> notifyOwner(std::string userName, AutoProfile before, AutoProfile after);
+  // Drops the core and removes the folder of every account without a car served here.
+  void forgetAccountsOtherThan(const std::set<std::string>& served);
 
   CarProfiles& profiles_;
   Notifier& notifier_;

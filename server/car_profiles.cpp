@@ -14,6 +14,20 @@ Json* signInRecord(Json& profile) {
   return it != profile.end() && it->is_object() ? &*it : nullptr;
 }
 
+// Whether a stored profile holds a secret in clear.
+bool holdsClearSecret(Json& stored) {
+  const Json* signIn = signInRecord(stored);
+  if (!signIn) return false;
+  for (const char* field : CarProfiles::kSealedFields) {
+    const auto value = signIn->find(field);
+    if (value != signIn->end() && value->is_string() &&
+        !SecretSealer::isSealed(value->get<std::string>())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CarProfiles::CarProfiles(AccountStore& store, const SecretSealer& sealer)
@@ -58,6 +72,18 @@ bool CarProfiles::update(const std::string& userName, const std::string& id,
   if (!changed) return false;
   putSealed(userName, id, std::move(*changed));
   return true;
+}
+
+int CarProfiles::sealClearSecrets() {
+  int sealed = 0;
+  for (const ProfileKey& key : store_.allProfiles()) {
+    auto stored = store_.profile(key.userName, key.id);
+    if (!stored || !holdsClearSecret(*stored)) continue;
+    if (update(key.userName, key.id, [](std::optional<Json> profile) { return profile; })) {
+      ++sealed;
+    }
+  }
+  return sealed;
 }
 
 }  // namespace voltaro::server

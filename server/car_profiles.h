@@ -31,6 +31,10 @@ class CarProfiles {
   bool update(const std::string& userName, const std::string& id,
               const std::function<std::optional<Json>(std::optional<Json>)>& change);
 
+  // Seals what an earlier version of the server stored in clear; answers how many profiles it
+  // sealed.
+  int sealClearSecrets();
+
   AccountStore& store() { return store_; }
 
  private:

@@ -92,6 +92,9 @@ int serve(QCoreApplication& app, const ServerOptions& options) {
       keyFileFor(options.databaseFile), std::chrono::seconds(options.tokenLifetimeSeconds));
   const SecretSealer sealer = SecretSealer::fromKeyFile(dataKeyFileFor(options.databaseFile));
   CarProfiles profiles(store, sealer);
+  if (const int sealed = profiles.sealClearSecrets(); sealed > 0) {
+    logLine("sealed the car cloud's sign-in data of " + std::to_string(sealed) + " profile(s)");
+  }
   ProxyApi api(profiles, signer, options.minClientBuild);
   HttpListener listener(api, HttpLimits{}, logLine);
   WebhookNotifier notifier(store, logLine);

@@ -19,6 +19,7 @@
 #include "core/support/clock.h"
 #include "core/support/http.h"
 #include "core/support/settings.h"
+#include "server/account_store.h"
 #include "sim/car_cloud.h"
 #include "sim/in_memory_secure_storage.h"
 #include "tests/server/server_process.h"
@@ -182,6 +183,14 @@ TEST_F(ServerAutomationTest, APassReadsTheCarsSwitchedToTheProxyAndDevicesFetchT
   // Nothing is due a minute later: the car is not read again.
   server->runAutomationPass();
   EXPECT_EQ(cloud.batteryReadTimes().size(), 1u);
+
+  // Switched off the proxy, the car is left to the devices and its working copy is removed.
+  const std::filesystem::path workFolder = server->databaseFile() + ".cycle";
+  ASSERT_FALSE(std::filesystem::is_empty(workFolder));
+  uploadCar(kVin, false, false);
+  server->runAutomationPass();
+  EXPECT_TRUE(std::filesystem::is_empty(workFolder));
+  EXPECT_EQ(cloud.batteryReadTimes().size(), 1u);
 }
 
 TEST_F(ServerAutomationTest, TheCarCloudsSignInDataAreSealedAtRest) {
@@ -209,6 +218,23 @@ TEST_F(ServerAutomationTest, TheCarCloudsSignInDataAreSealedAtRest) {
   const auto afterRestart = fetched(kVin);
   ASSERT_TRUE(afterRestart);
   EXPECT_EQ(afterRestart->daciaAnmeldedaten.daciaPasswort, kPassword);
+}
+
+TEST_F(ServerAutomationTest, SignInDataAnEarlierVersionStoredInClearAreSealedAtStart) {
+  ASSERT_EQ(server->stop(), 0);
+  AutoProfile car = AutoProfile::create();
+  car.id = kVin;
+  car.daciaAnmeldedaten = carSignIn();
+  {
+    server::AccountStore earlier(server->databaseFile());
+    earlier.putProfile(kEmail, kVin, car.toJson());
+  }
+  const std::filesystem::path folder = std::filesystem::path(server->databaseFile()).parent_path();
+  ASSERT_THAT(everyStoredByte(folder), HasSubstr(kPassword));
+
+  server->start();
+  EXPECT_THAT(server->log(), HasSubstr("sealed the car cloud's sign-in data of 1 profile(s)"));
+  EXPECT_THAT(everyStoredByte(folder), Not(HasSubstr(kPassword)));
 }
 
 TEST_F(ServerAutomationTest, ExternalStopAndStartReachTheCarThroughTheCycle) {
