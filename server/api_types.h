@@ -22,11 +22,11 @@ struct ApiReply {
   std::optional<Json> body;
 };
 
-inline ApiReply errorReply(int status, const std::string& text) {
+inline ApiReply error(int status, const std::string& text) {
   return {status, Json{{"error", text}}};
 }
 
-inline ApiReply messageReply(const std::string& text) {
+inline ApiReply message(const std::string& text) {
   return {200, Json{{"message", text}}};
 }
 

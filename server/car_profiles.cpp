@@ -74,6 +74,16 @@ bool CarProfiles::update(const std::string& userName, const std::string& id,
   return true;
 }
 
+bool CarProfiles::remove(const std::string& userName, const std::string& id) {
+  std::lock_guard lock(writes_);
+  return store_.deleteProfile(userName, id);
+}
+
+bool CarProfiles::removeAccount(const std::string& userName) {
+  std::lock_guard lock(writes_);
+  return store_.deleteAccount(userName);
+}
+
 int CarProfiles::sealClearSecrets() {
   int sealed = 0;
   for (const ProfileKey& key : store_.allProfiles()) {

@@ -31,6 +31,11 @@ class CarProfiles {
   bool update(const std::string& userName, const std::string& id,
               const std::function<std::optional<Json>(std::optional<Json>)>& change);
 
+  // Deletes a profile, or an account with all its profiles, in turn with the other writes (a
+  // change under way cannot bring them back).
+  bool remove(const std::string& userName, const std::string& id);
+  bool removeAccount(const std::string& userName);
+
   // Seals what an earlier version of the server stored in clear; answers how many profiles it
   // sealed.
   int sealClearSecrets();

@@ -62,20 +62,20 @@ std::optional<std::string> ExternalControl::ownerOf(const std::string& id, const
 }
 
 ApiReply ExternalControl::answer(const ExternalTarget& target, const ApiRequest& request) {
-  if (target.hasQuery) return errorReply(400, kKeyInAddress);
+  if (target.hasQuery) return error(400, kKeyInAddress);
   const std::string key = request.header(kApiKeyHeader);
-  if (key.size() < kMinApiKeyLength) return errorReply(401, kWrongKey);
+  if (key.size() < kMinApiKeyLength) return error(401, kWrongKey);
   const auto owner = ownerOf(target.id, key);
-  if (!owner) return errorReply(401, kWrongKey);
+  if (!owner) return error(401, kWrongKey);
 
   std::optional<ApiReply> refusal;
   profiles_.update(*owner, target.id, [&](std::optional<Json> profile) -> std::optional<Json> {
     if (!profile) {
-      refusal = errorReply(401, kWrongKey);
+      refusal = error(401, kWrongKey);
     } else if (!flag(*profile, "ladeKlimaKonfig", "externErlaubt")) {
-      refusal = errorReply(403, kNotAllowed);
+      refusal = error(403, kNotAllowed);
     } else if (!flag(*profile, "config", "proxyBenutzen")) {
-      refusal = errorReply(409, kNotServed);
+      refusal = error(409, kNotServed);
     }
     if (refusal) return std::nullopt;
     // The newer request replaces one still pending: the car ends as last asked.
@@ -85,7 +85,7 @@ ApiReply ExternalControl::answer(const ExternalTarget& target, const ApiRequest&
     return profile;
   });
   if (refusal) return *refusal;
-  return messageReply(target.start ? "Ladestart angefordert." : "Ladestopp angefordert.");
+  return message(target.start ? "Ladestart angefordert." : "Ladestopp angefordert.");
 }
 
 }  // namespace voltaro::server

@@ -55,15 +55,15 @@ ApiReply ProxyApi::answer(const ApiRequest& request) {
     return externalControl_.answer(*external, request);
   }
   if (clientBuildFromHeader(request.header("x-client-build")) < minClientBuild_) {
-    return errorReply(426,
-                      "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf "
-                      "Build " +
-                          std::to_string(minClientBuild_) + " oder neuer.");
+    return error(426,
+                 "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf "
+                 "Build " +
+                     std::to_string(minClientBuild_) + " oder neuer.");
   }
   const auto matched = matchProxyTarget(request.method, request.target);
   if (!matched) {
     const std::string path = request.target.substr(0, request.target.find('?'));
-    return errorReply(404, "Nicht gefunden: " + request.method + " " + path);
+    return error(404, "Nicht gefunden: " + request.method + " " + path);
   }
   return authorised(*matched, request);
 }
@@ -72,13 +72,13 @@ ApiReply ProxyApi::authorised(const ProxyTarget& route, const ApiRequest& reques
   std::string user;
   if (routeNeedsToken(route.route)) {
     const std::string authorization = request.header("Authorization");
-    if (!authorization.starts_with("Bearer ")) return errorReply(401, "Kein Token übermittelt.");
+    if (!authorization.starts_with("Bearer ")) return error(401, "Kein Token übermittelt.");
     const auto claims = signer_.verify(authorization.substr(7));
-    if (!claims) return errorReply(401, kInvalidToken);
+    if (!claims) return error(401, kInvalidToken);
     // A deleted account, or one whose tokens were renewed, no longer honours the token.
     const auto account = store_.account(claims->userName);
     if (!account || account->tokenGeneration != claims->generation) {
-      return errorReply(401, kInvalidToken);
+      return error(401, kInvalidToken);
     }
     user = claims->userName;
   }
@@ -86,16 +86,16 @@ ApiReply ProxyApi::authorised(const ProxyTarget& route, const ApiRequest& reques
   if (routeHasBody(route.route)) {
     const std::string type = lowerAscii(request.header("Content-Type"));
     if (type.substr(0, type.find(';')) != "application/json") {
-      return errorReply(415, "Content-Type application/json erwartet.");
+      return error(415, "Content-Type application/json erwartet.");
     }
     body = Json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return errorReply(400, "Der Inhalt ist kein JSON-Objekt.");
+    if (!body.is_object()) return error(400, "Der Inhalt ist kein JSON-Objekt.");
   }
   return withBody(route, user, body);
 }
 
 ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, const Json& body) {
-  const ApiReply unknownProfile = errorReply(404, "AutoProfil " + route.id + " nicht gefunden.");
+  const ApiReply unknownProfile = error(404, "AutoProfil " + route.id + " nicht gefunden.");
   switch (route.route) {
     case ProxyRoute::Login:
       return login(body);
@@ -107,13 +107,13 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, c
     }
     case ProxyRoute::PutProfile:
       if (idDiffers(body, route.id)) {
-        return errorReply(400, "Die ID im Pfad und im Profil unterscheiden sich.");
+        return error(400, "Die ID im Pfad und im Profil unterscheiden sich.");
       }
       profiles_.put(user, route.id, body);
-      return messageReply("AutoProfil gespeichert.");
+      return message("AutoProfil gespeichert.");
     case ProxyRoute::PatchConfig:
       if (idDiffers(body, route.id)) {
-        return errorReply(400, "Die ID im Pfad und in der Konfiguration unterscheiden sich.");
+        return error(400, "Die ID im Pfad und in der Konfiguration unterscheiden sich.");
       }
       return patchProfile(user, route.id, body, true);
     case ProxyRoute::PatchAutoInfos:
@@ -121,15 +121,15 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, c
     case ProxyRoute::GetUserIds:
       return {200, Json{{"ownedIDs", store_.profileIds(user)}}};
     case ProxyRoute::DeleteProfile:
-      return store_.deleteProfile(user, route.id) ? noContent() : unknownProfile;
+      return profiles_.remove(user, route.id) ? noContent() : unknownProfile;
     case ProxyRoute::DeleteUser:
-      store_.deleteAccount(user);
-      return messageReply("Benutzerkonto gelöscht.");
+      profiles_.removeAccount(user);
+      return message("Benutzerkonto gelöscht.");
     case ProxyRoute::ApiKey: {
       const auto key = textOf(body, "apiKey");
-      if (!key || key->empty()) return errorReply(400, "apiKey fehlt.");
+      if (!key || key->empty()) return error(400, "apiKey fehlt.");
       if (key->size() < kMinApiKeyLength) {
-        return errorReply(
+        return error(
             400, "apiKey muss mindestens " + std::to_string(kMinApiKeyLength) + " Zeichen haben.");
       }
       store_.setApiKey(user, storedApiKey(*key));
@@ -139,22 +139,22 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user, c
       return changePassword(user, body);
     case ProxyRoute::SyncToken:
       store_.setNotificationSettings(user, NotificationSlot::Sync, body);
-      return messageReply("Benachrichtigungseinstellungen gespeichert.");
+      return message("Benachrichtigungseinstellungen gespeichert.");
     case ProxyRoute::ResetToken:
       store_.setNotificationSettings(user, NotificationSlot::Reset, body);
-      return messageReply("Benachrichtigungseinstellungen zurückgesetzt.");
+      return message("Benachrichtigungseinstellungen zurückgesetzt.");
   }
-  return errorReply(404, "Nicht gefunden.");
+  return error(404, "Nicht gefunden.");
 }
 
 ApiReply ProxyApi::login(const Json& body) {
   const auto userName = textOf(body, "username");
   const auto password = textOf(body, "password");
-  if (!userName || !password) return errorReply(400, "username und password erwartet.");
+  if (!userName || !password) return error(400, "username und password erwartet.");
   const auto account = store_.account(*userName);
   if (!account) spendPasswordCheckEffort(*password);
   if (!account || !passwordMatches(account->passwordHash, *password)) {
-    return errorReply(401, "Benutzername oder Passwort falsch.");
+    return error(401, "Benutzername oder Passwort falsch.");
   }
   const std::string token = signer_.issue({*userName, account->tokenGeneration});
   return {200, Json{{"message", "Anmeldung erfolgreich."}, {"token", token}}};
@@ -166,25 +166,25 @@ ApiReply ProxyApi::registration(const Json& body) {
   const auto userName = textOf(body, "daciaName");
   const auto password = textOf(body, "daciaPasswort");
   if (!userName || userName->empty() || !password || password->empty()) {
-    return errorReply(400, "daciaName und daciaPasswort erwartet.");
+    return error(400, "daciaName und daciaPasswort erwartet.");
   }
   if (!store_.createAccount(*userName, hashPassword(*password))) {
-    return errorReply(409, kUserExists);
+    return error(409, kUserExists);
   }
-  return messageReply("Benutzer erfolgreich registriert.");
+  return message("Benutzer erfolgreich registriert.");
 }
 
 ApiReply ProxyApi::changePassword(const std::string& user, const Json& body) {
   const auto oldPassword = textOf(body, "oldPassword");
   const auto newPassword = textOf(body, "newPassword");
-  if (!oldPassword || !newPassword) return errorReply(400, "oldPassword und newPassword erwartet.");
+  if (!oldPassword || !newPassword) return error(400, "oldPassword und newPassword erwartet.");
   const auto account = store_.account(user);
   if (!account || !passwordMatches(account->passwordHash, *oldPassword)) {
-    return errorReply(400, "Das alte Passwort ist falsch.");
+    return error(400, "Das alte Passwort ist falsch.");
   }
-  if (newPassword->empty()) return errorReply(400, "Das neue Passwort darf nicht leer sein.");
+  if (newPassword->empty()) return error(400, "Das neue Passwort darf nicht leer sein.");
   store_.setPasswordHash(user, hashPassword(*newPassword));
-  return messageReply("Passwort geändert.");
+  return message("Passwort geändert.");
 }
 
 // A configuration upload replaces the profile's configuration keys (a car the server does not
@@ -211,8 +211,8 @@ ApiReply ProxyApi::patchProfile(const std::string& user, const std::string& id, 
     }
     return profile;
   });
-  if (!stored) return errorReply(404, "AutoProfil " + id + " nicht gefunden.");
-  return messageReply(configOnly ? "Konfiguration aktualisiert." : "AutoInfos aktualisiert.");
+  if (!stored) return error(404, "AutoProfil " + id + " nicht gefunden.");
+  return message(configOnly ? "Konfiguration aktualisiert." : "AutoInfos aktualisiert.");
 }
 
 }  // namespace voltaro::server

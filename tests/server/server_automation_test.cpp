@@ -244,6 +244,12 @@ TEST_F(ServerAutomationTest, ExternalStopAndStartReachTheCarThroughTheCycle) {
   ASSERT_TRUE(cloud.car(kVin).charging);
 
   EXPECT_EQ(askExternally("stop"), "Ladestopp angefordert.");
+  // A device saving its settings before the pass (its own copy knows of no request) does not
+  // withdraw the request.
+  const auto onDevice = fetched(kVin);
+  ASSERT_TRUE(onDevice);
+  onDevice->extern_.ladenStop = false;
+  ASSERT_TRUE(blockOn(api->updateClientToProxyConfig(kVin, onDevice->clientToProxy())).success);
   server->runAutomationPass();
   EXPECT_THAT(actions(cloud), ElementsAre("pause"));
   EXPECT_FALSE(cloud.car(kVin).charging);
