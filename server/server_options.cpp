@@ -84,7 +84,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
 
 std::string serverUsage() {
   return "Usage: voltaro-server [options]\n"
-         "The proxy server for the Voltaro app: accounts, sign-in tokens and car profiles.\n"
+         "The proxy server for the Voltaro app: accounts, sign-in tokens, car profiles and the\n"
+         "cars' automation.\n"
          "\n"
          "  --listen HOST:PORT        address to serve plain HTTP on (default 127.0.0.1:8470;\n"
          "                            put a TLS reverse proxy in front for other machines)\n"
@@ -94,15 +95,15 @@ std::string serverUsage() {
          "  --token-lifetime SECONDS  how long a sign-in token is valid (default 3600)\n"
          "  --settings FILE           the car cloud's addresses and keys (JSON); the built-in\n"
          "                            ones without it\n"
-         "  --automation WHEN          run the automation of the cars switched to the proxy:\n"
+         "  --automation WHEN         run the automation of the cars switched to the proxy:\n"
          "                            minute (default: at the start of every minute), signal\n"
          "                            (only on SIGUSR1) or off\n"
          "  --set-webhook USER=URL    post USER's notifications as JSON to URL (empty URL:\n"
          "                            none), then end\n"
+         "  --help                    this text\n"
          "\n"
          "SIGUSR1 runs the automation at once. The car cloud's passwords are sealed with a key\n"
-         "in FILE.data-key; the automation works in the folder FILE.cycle.\n"
-         "  --help                    this text\n";
+         "in FILE.data-key; the automation works in the folder FILE.cycle.\n";
 }
 
 std::string keyFileFor(const std::string& databaseFile) {
