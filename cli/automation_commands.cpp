@@ -87,19 +87,6 @@ std::string janein(bool b) {
   return b ? "ja" : "nein";
 }
 
-// Lines added to a newest-first log since `before` was taken, oldest first. The log grows at
-// the front and may lose lines at the end.
-std::vector<std::string> neueZeilen(const std::vector<std::string>& before,
-                                    const std::vector<std::string>& now) {
-  size_t added = 0;
-  while (added < now.size() && !(now.size() - added <= before.size() &&
-                                 std::equal(now.begin() + static_cast<std::ptrdiff_t>(added),
-                                            now.end(), before.begin()))) {
-    ++added;
-  }
-  return {std::make_reverse_iterator(now.begin() + static_cast<std::ptrdiff_t>(added)), now.rend()};
-}
-
 void printLines(const std::vector<std::string>& lines) {
   for (const auto& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
@@ -126,7 +113,7 @@ class LogEcho {
       const auto& lines = p->logging.verbindungen;
       const auto known = seen_.find(p->id);
       if (known != seen_.end()) {
-        for (const auto& line : neueZeilen(known->second, lines)) {
+        for (const auto& line : Logging::addedLines(known->second, lines)) {
           std::cout << name(*p) << ": " << line << "\n";
         }
       }
@@ -263,7 +250,7 @@ int chargeCommand(Core& core, const Options& o) {
   const auto before = p->logging.verbindungen;
   pressChargeButton(core, p, start);
   blockOn(core.sequenzManager().ablauf(p));
-  printLines(neueZeilen(before, p->logging.verbindungen));
+  printLines(Logging::addedLines(before, p->logging.verbindungen));
   return 0;
 }
 
@@ -276,7 +263,7 @@ int climateCommand(Core& core, const Options& o) {
   if (p->config.proxyBenutzen)
     progress("The car is served by the proxy server; the server starts it.");
   pressClimateButton(core, p);
-  const auto lines = neueZeilen(before, p->logging.verbindungen);
+  const auto lines = Logging::addedLines(before, p->logging.verbindungen);
   printLines(lines);
   const bool refused = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.ends_with(" Klima Start Fehler");

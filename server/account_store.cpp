@@ -20,7 +20,7 @@ namespace {
 
 // Each step brings the schema from its index to the next version; steps are never edited once
 // released, only appended.
-const std::array<std::vector<const char*>, 1> kMigrations = {{
+const std::array<std::vector<const char*>, 2> kMigrations = {{
     {
         "CREATE TABLE accounts ("
         " user_name TEXT PRIMARY KEY,"
@@ -35,6 +35,9 @@ const std::array<std::vector<const char*>, 1> kMigrations = {{
         " upload_order INTEGER NOT NULL,"
         " body TEXT NOT NULL,"
         " PRIMARY KEY (user_name, profile_id))",
+    },
+    {
+        "ALTER TABLE accounts ADD COLUMN webhook_url TEXT NOT NULL DEFAULT ''",
     },
 }};
 
@@ -150,17 +153,12 @@ bool AccountStore::createAccount(const std::string& userName, const std::string&
 
 std::optional<StoredAccount> AccountStore::account(const std::string& userName) {
   std::lock_guard lock(mutex_);
-  QSqlQuery query = run(connection(),
-                        "SELECT password_hash, token_generation, api_key, notification_sync,"
-                        " notification_reset FROM accounts WHERE user_name = ?",
-                        {q(userName)});
+  QSqlQuery query =
+      run(connection(), "SELECT password_hash, token_generation FROM accounts WHERE user_name = ?",
+          {q(userName)});
   if (!query.next()) return std::nullopt;
-  const auto text = [&query](int column) { return query.value(column).toString().toStdString(); };
-  const auto json = [&query, &text](int column) -> std::optional<Json> {
-    if (query.value(column).isNull()) return std::nullopt;
-    return Json::parse(text(column));
-  };
-  return StoredAccount{userName, text(0), text(1), text(2), json(3), json(4)};
+  return StoredAccount{userName, query.value(0).toString().toStdString(),
+                       query.value(1).toString().toStdString()};
 }
 
 bool AccountStore::deleteAccount(const std::string& userName) {
@@ -229,6 +227,63 @@ bool AccountStore::deleteProfile(const std::string& userName, const std::string&
   return run(connection(), "DELETE FROM profiles WHERE user_name = ? AND profile_id = ?",
              {q(userName), q(id)})
              .numRowsAffected() > 0;
+}
+
+std::vector<ProfileKey> AccountStore::allProfiles() {
+  std::lock_guard lock(mutex_);
+  QSqlQuery query =
+      run(connection(),
+          "SELECT user_name, profile_id FROM profiles ORDER BY user_name, upload_order", {});
+  std::vector<ProfileKey> keys;
+  while (query.next()) {
+    keys.push_back(
+        {query.value(0).toString().toStdString(), query.value(1).toString().toStdString()});
+  }
+  return keys;
+}
+
+std::vector<std::string> AccountStore::accountsWithApiKey(const std::string& storedKey) {
+  std::lock_guard lock(mutex_);
+  QSqlQuery query =
+      run(connection(), "SELECT user_name FROM accounts WHERE api_key = ?", {q(storedKey)});
+  std::vector<std::string> users;
+  while (query.next()) users.push_back(query.value(0).toString().toStdString());
+  return users;
+}
+
+std::optional<Json> AccountStore::notificationSettings(const std::string& userName,
+                                                       NotificationSlot slot) {
+  std::lock_guard lock(mutex_);
+  const char* sql = slot == NotificationSlot::Sync
+                        ? "SELECT notification_sync FROM accounts WHERE user_name = ?"
+                        : "SELECT notification_reset FROM accounts WHERE user_name = ?";
+  QSqlQuery query = run(connection(), sql, {q(userName)});
+  if (!query.next() || query.value(0).isNull()) return std::nullopt;
+  const Json settings = Json::parse(query.value(0).toString().toStdString(), nullptr, false);
+  return settings.is_object() ? std::optional<Json>(settings) : std::nullopt;
+}
+
+bool AccountStore::setWebhook(const std::string& userName, const std::string& url) {
+  std::lock_guard lock(mutex_);
+  return run(connection(), "UPDATE accounts SET webhook_url = ? WHERE user_name = ?",
+             {q(url), q(userName)})
+             .numRowsAffected() > 0;
+}
+
+std::string AccountStore::webhook(const std::string& userName) {
+  std::lock_guard lock(mutex_);
+  QSqlQuery query =
+      run(connection(), "SELECT webhook_url FROM accounts WHERE user_name = ?", {q(userName)});
+  return query.next() ? query.value(0).toString().toStdString() : std::string();
+}
+
+void AccountStore::forgetReplacedContent() {
+  if (location_.engine != DatabaseEngine::Sqlite) return;
+  std::lock_guard lock(mutex_);
+  QSqlQuery query(connection());
+  if (!query.exec("PRAGMA wal_checkpoint(TRUNCATE)")) {
+    throw databaseError("wal_checkpoint", query.lastError());
+  }
 }
 
 }  // namespace voltaro::server

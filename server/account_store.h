@@ -15,14 +15,17 @@ namespace voltaro::server {
 // The two notification settings a device uploads: its current ones and those it resets to.
 enum class NotificationSlot { Sync, Reset };
 
+// A car profile and the account it belongs to.
+struct ProfileKey {
+  std::string userName;
+  std::string id;
+};
+
 // One account as stored: the password only as its hash, and the generation its tokens carry.
 struct StoredAccount {
   std::string userName;
   std::string passwordHash;
   std::string tokenGeneration;
-  std::string apiKey;  // empty until a device uploads one
-  std::optional<Json> notificationSync;
-  std::optional<Json> notificationReset;
 };
 
 // The server's accounts and each account's car profiles (the JSON the client uploaded) in a
@@ -59,6 +62,21 @@ class AccountStore {
   // Stores the profile under `id` for the account, replacing an earlier one of the same id.
   void putProfile(const std::string& userName, const std::string& id, const Json& profile);
   bool deleteProfile(const std::string& userName, const std::string& id);
+
+  // Every profile of every account, by account and then in upload order.
+  std::vector<ProfileKey> allProfiles();
+  // The accounts whose stored API key equals `storedKey` (as setApiKey stored it).
+  std::vector<std::string> accountsWithApiKey(const std::string& storedKey);
+  // The notification settings last uploaded into the slot, or none.
+  std::optional<Json> notificationSettings(const std::string& userName, NotificationSlot slot);
+  // The address the account's notifications are posted to; empty: none. False when there is
+  // no such account.
+  bool setWebhook(const std::string& userName, const std::string& url);
+  std::string webhook(const std::string& userName);
+
+  // Writes what the log holds of earlier versions of rows over into the database and empties
+  // the log (SQLite), so a replaced secret survives nowhere in the files.
+  void forgetReplacedContent();
 
  private:
   QSqlDatabase connection();

@@ -23,14 +23,6 @@ std::string lowerAscii(std::string text) {
   return text;
 }
 
-ApiReply error(int status, const std::string& text) {
-  return {status, Json{{"error", text}}};
-}
-
-ApiReply message(const std::string& text) {
-  return {200, Json{{"message", text}}};
-}
-
 ApiReply noContent() {
   return {204, std::nullopt};
 }
@@ -60,11 +52,20 @@ ApiReply tooManyAttempts(std::chrono::seconds wait) {
 
 }  // namespace
 
-ProxyApi::ProxyApi(AccountStore& store, const TokenSigner& signer, LoginThrottle& throttle,
+ProxyApi::ProxyApi(CarProfiles& profiles, const TokenSigner& signer, LoginThrottle& throttle,
                    long long minClientBuild)
-    : store_(store), signer_(signer), throttle_(throttle), minClientBuild_(minClientBuild) {}
+    : profiles_(profiles),
+      store_(profiles.store()),
+      signer_(signer),
+      throttle_(throttle),
+      minClientBuild_(minClientBuild),
+      externalControl_(profiles) {}
 
 ApiReply ProxyApi::answer(const ApiRequest& request) {
+  // Home automation is no app: it sends no build and is answered whatever the build.
+  if (const auto external = matchExternalTarget(request.method, request.target)) {
+    return externalControl_.answer(*external, request);
+  }
   if (clientBuildFromHeader(request.header("x-client-build")) < minClientBuild_) {
     return error(426,
                  "Diese App-Version wird nicht mehr unterstützt. Bitte aktualisiere auf "
@@ -114,17 +115,14 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user,
     case ProxyRoute::Register:
       return registration(body);
     case ProxyRoute::GetProfile: {
-      const auto stored = store_.profile(user, route.id);
+      const auto stored = profiles_.profile(user, route.id);
       return stored ? ApiReply{200, *stored} : unknownProfile;
     }
     case ProxyRoute::PutProfile:
       if (idDiffers(body, route.id)) {
         return error(400, "Die ID im Pfad und im Profil unterscheiden sich.");
       }
-      {
-        std::lock_guard lock(profileWrites_);
-        store_.putProfile(user, route.id, body);
-      }
+      profiles_.put(user, route.id, body);
       return message("AutoProfil gespeichert.");
     case ProxyRoute::PatchConfig:
       if (idDiffers(body, route.id)) {
@@ -136,14 +134,18 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user,
     case ProxyRoute::GetUserIds:
       return {200, Json{{"ownedIDs", store_.profileIds(user)}}};
     case ProxyRoute::DeleteProfile:
-      return store_.deleteProfile(user, route.id) ? noContent() : unknownProfile;
+      return profiles_.remove(user, route.id) ? noContent() : unknownProfile;
     case ProxyRoute::DeleteUser:
-      store_.deleteAccount(user);
+      profiles_.removeAccount(user);
       return message("Benutzerkonto gelöscht.");
     case ProxyRoute::ApiKey: {
       const auto key = textOf(body, "apiKey");
       if (!key || key->empty()) return error(400, "apiKey fehlt.");
-      store_.setApiKey(user, *key);
+      if (key->size() < kMinApiKeyLength) {
+        return error(
+            400, "apiKey muss mindestens " + std::to_string(kMinApiKeyLength) + " Zeichen haben.");
+      }
+      store_.setApiKey(user, storedApiKey(*key));
       return noContent();
     }
     case ProxyRoute::ChangePassword:
@@ -209,25 +211,30 @@ ApiReply ProxyApi::changePassword(const std::string& user, const Json& body,
 }
 
 // A configuration upload replaces the profile's configuration keys (a car the server does not
-// know yet starts as a fresh profile); a car data upload replaces its "autoInfos".
+// know yet starts as a fresh profile); a car data upload replaces its "autoInfos". A charge
+// request from outside that the automation has not taken yet stays pending: a device's upload
+// of its settings does not withdraw it.
 ApiReply ProxyApi::patchProfile(const std::string& user, const std::string& id, const Json& body,
                                 bool configOnly) {
-  std::lock_guard lock(profileWrites_);
-  auto stored = store_.profile(user, id);
-  if (!stored && !configOnly) return error(404, "AutoProfil " + id + " nicht gefunden.");
-  if (!stored) {
-    AutoProfile fresh = AutoProfile::create();
-    fresh.id = id;
-    stored = fresh.toJson();
-  }
-  if (configOnly) {
-    for (const char* key : kConfigKeys) {
-      if (body.contains(key)) (*stored)[key] = body[key];
+  const bool stored = profiles_.update(user, id, [&](std::optional<Json> profile) {
+    if (!profile && !configOnly) return std::optional<Json>();
+    if (!profile) {
+      AutoProfile fresh = AutoProfile::create();
+      fresh.id = id;
+      profile = fresh.toJson();
     }
-  } else {
-    (*stored)["autoInfos"] = body;
-  }
-  store_.putProfile(user, id, *stored);
+    if (configOnly) {
+      const Json pending = (*profile)["extern"];
+      for (const char* key : kConfigKeys) {
+        if (body.contains(key)) (*profile)[key] = body[key];
+      }
+      keepPendingExternalRequests(pending, (*profile)["extern"]);
+    } else {
+      (*profile)["autoInfos"] = body;
+    }
+    return profile;
+  });
+  if (!stored) return error(404, "AutoProfil " + id + " nicht gefunden.");
   return message(configOnly ? "Konfiguration aktualisiert." : "AutoInfos aktualisiert.");
 }
 

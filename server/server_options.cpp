@@ -33,6 +33,26 @@ void readListen(const std::string& text, ServerOptions& options) {
   options.port = static_cast<int>(number("--listen", text.substr(colon + 1), 0, 65535));
 }
 
+// "USER=URL": the user name ends at the first "=" (an address may hold more of them).
+ServerOptions::Webhook readWebhook(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw OptionsError("--set-webhook: expected USER=URL, got \"" + text + "\"");
+  }
+  std::string url = text.substr(equals + 1);
+  if (!url.empty() && !url.starts_with("http://") && !url.starts_with("https://")) {
+    throw OptionsError("--set-webhook: the address must start with http:// or https://");
+  }
+  return {text.substr(0, equals), std::move(url)};
+}
+
+ServerOptions::Automation readAutomation(const std::string& text) {
+  if (text == "minute") return ServerOptions::Automation::EveryMinute;
+  if (text == "signal") return ServerOptions::Automation::OnSignal;
+  if (text == "off") return ServerOptions::Automation::Off;
+  throw OptionsError("--automation: expected minute, signal or off, got \"" + text + "\"");
+}
+
 // The error names what is wrong, never the text given: it may hold a password.
 void readDatabase(const std::string& text, ServerOptions& options) {
   try {
@@ -65,6 +85,12 @@ void readOption(const std::string& option, const std::string& value, ServerOptio
     options.minClientBuild = number(option, value, 0, 1'000'000'000);
   } else if (option == "--token-lifetime") {
     options.tokenLifetimeSeconds = number(option, value, 1, 365LL * 24 * 3600);
+  } else if (option == "--settings") {
+    options.settingsFile = value;
+  } else if (option == "--automation") {
+    options.automation = readAutomation(value);
+  } else if (option == "--set-webhook") {
+    options.setWebhook = readWebhook(value);
   } else {
     throw OptionsError(option + ": unknown option");
   }
@@ -92,7 +118,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
 
 std::string serverUsage() {
   return "Usage: voltaro-server [options]\n"
-         "The proxy server for the Voltaro app: accounts, sign-in tokens and car profiles.\n"
+         "The proxy server for the Voltaro app: accounts, sign-in tokens, car profiles and the\n"
+         "cars' automation.\n"
          "\n"
          "  --listen HOST:PORT        address to serve on (default 127.0.0.1:8470)\n"
          "  --tls-cert FILE           serve HTTPS with this PEM certificate chain ...\n"
@@ -115,11 +142,37 @@ std::string serverUsage() {
          "                            it has passed (default 900)\n"
          "  --min-client-build N      answer apps older than build N with 426 (default 0)\n"
          "  --token-lifetime SECONDS  how long a sign-in token is valid (default 3600)\n"
-         "  --help                    this text\n";
+         "  --settings FILE           the car cloud's addresses and keys (JSON); the built-in\n"
+         "                            ones without it\n"
+         "  --automation WHEN         run the automation of the cars switched to the proxy:\n"
+         "                            minute (default: at the start of every minute), signal\n"
+         "                            (only on SIGUSR1) or off\n"
+         "  --set-webhook USER=URL    post USER's notifications as JSON to URL (empty URL:\n"
+         "                            none), then end\n"
+         "  --help                    this text\n"
+         "\n"
+         "SIGUSR1 runs the automation at once. The car cloud's passwords are sealed with a key\n"
+         "in FILE.data-key; the automation works in the folder FILE.cycle.\n";
 }
 
+namespace {
+
+std::string besideDatabase(const DatabaseLocation& database, const std::string& suffix) {
+  return (database.engine == DatabaseEngine::Sqlite ? database.file : "voltaro-server") + suffix;
+}
+
+}  // namespace
+
 std::string keyFileFor(const DatabaseLocation& database) {
-  return database.engine == DatabaseEngine::Sqlite ? database.file + ".key" : "voltaro-server.key";
+  return besideDatabase(database, ".key");
+}
+
+std::string dataKeyFileFor(const DatabaseLocation& database) {
+  return besideDatabase(database, ".data-key");
+}
+
+std::string workFolderFor(const DatabaseLocation& database) {
+  return besideDatabase(database, ".cycle");
 }
 
 }  // namespace voltaro::server

@@ -30,6 +30,20 @@ struct ServerOptions {
   long long minClientBuild = 0;
   long long tokenLifetimeSeconds = 3600;
   bool help = false;
+  // The car cloud's addresses and keys (JSON, as the app and the command-line client read
+  // them); the built-in ones without it.
+  std::optional<std::string> settingsFile;
+  // "--set-webhook USER=URL": sets the account's notification address (empty URL: none) and
+  // ends, instead of serving.
+  struct Webhook {
+    std::string userName;
+    std::string url;
+  };
+  std::optional<Webhook> setWebhook;
+  // When the cars' automation runs: at the start of every minute, only when SIGUSR1 asks, or
+  // never (the server then only keeps what devices upload).
+  enum class Automation { EveryMinute, OnSignal, Off };
+  Automation automation = Automation::EveryMinute;
 };
 
 // Thrown for a command line that cannot be read; its text says what is wrong.
@@ -39,8 +53,14 @@ struct OptionsError : std::runtime_error {
 
 ServerOptions parseServerOptions(const std::vector<std::string>& arguments);
 std::string serverUsage();
-// The file that holds the token key when none is given: beside an SQLite database, named after
-// it; for PostgreSQL "voltaro-server.key" in the working folder.
+// The files and the folder the server keeps beside its database when none is given: beside an
+// SQLite database, named after it (FILE.key); for PostgreSQL in the working folder, named
+// "voltaro-server" (voltaro-server.key).
+// The token key.
 std::string keyFileFor(const DatabaseLocation& database);
+// The key the car cloud's sign-in data are sealed with.
+std::string dataKeyFileFor(const DatabaseLocation& database);
+// The folder where the automation of each account works.
+std::string workFolderFor(const DatabaseLocation& database);
 
 }  // namespace voltaro::server

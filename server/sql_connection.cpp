@@ -13,9 +13,10 @@ QString q(const std::string& text) {
 
 // Write-ahead log: readers do not wait for the writer. Synchronous "FULL" writes the log to
 // the disk before a commit returns, so an acknowledged change survives a power cut too. Foreign
-// keys are checked as PostgreSQL checks them.
+// keys are checked as PostgreSQL checks them. Deleted and overwritten content is zeroed, so a
+// secret that was replaced does not linger in the file's free space.
 constexpr const char* kSqliteSession[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                          "PRAGMA foreign_keys=ON"};
+                                          "PRAGMA foreign_keys=ON", "PRAGMA secure_delete=ON"};
 
 void configureSqlite(QSqlDatabase& db, const DatabaseLocation& location) {
   db.setDatabaseName(q(location.file));

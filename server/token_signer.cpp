@@ -1,16 +1,13 @@
 #include "server/token_signer.h"
 
-#include <fcntl.h>
 #include <jwt.h>
-#include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include "server/key_file.h"
 
 namespace voltaro::server {
 namespace {
@@ -28,55 +25,10 @@ long long secondsNow() {
       .count();
 }
 
-std::runtime_error keyFileError(const std::string& path, const std::string& what) {
-  return std::runtime_error("key file " + path + ": " + what);
-}
-
-std::string readKey(int fd, const std::string& path) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw keyFileError(path, std::strerror(errno));
-  if ((info.st_mode & 077) != 0) {
-    throw keyFileError(path, "readable by others than its owner (chmod 600 it)");
-  }
-  std::string key(kKeyBytes, '\0');
-  if (::read(fd, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
-    throw keyFileError(path, "shorter than a key");
-  }
-  return key;
-}
-
-std::string createKey(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw keyFileError(path, std::strerror(errno));
-  std::string key(kKeyBytes, '\0');
-  const bool random = RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) == 1;
-  const bool written =
-      random && ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
-  const bool synced = written && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!synced) {
-    ::unlink(path.c_str());
-    throw keyFileError(path, "could not write a new key");
-  }
-  return key;
-}
-
 }  // namespace
 
 TokenSigner TokenSigner::fromKeyFile(const std::string& path, std::chrono::seconds lifetime) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) throw keyFileError(path, std::strerror(errno));
-    return TokenSigner(createKey(path), lifetime);
-  }
-  try {
-    std::string key = readKey(fd, path);
-    ::close(fd);
-    return TokenSigner(std::move(key), lifetime);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
+  return TokenSigner(readOrCreateKeyFile(path, kKeyBytes), lifetime);
 }
 
 TokenSigner::TokenSigner(std::string key, std::chrono::seconds lifetime)

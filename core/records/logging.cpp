@@ -1,5 +1,8 @@
 #include "core/records/logging.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/support/clock.h"
 
 namespace voltaro {
@@ -20,6 +23,17 @@ void Logging::deleteLastConnectionLogElement() {
 
 void Logging::verbindungenLoeschen() {
   verbindungen = {clock::now().ddMMHHmm() + " Log gelöscht"};
+}
+
+std::vector<std::string> Logging::addedLines(const std::vector<std::string>& before,
+                                             const std::vector<std::string>& now) {
+  size_t added = 0;
+  while (added < now.size() && !(now.size() - added <= before.size() &&
+                                 std::equal(now.begin() + static_cast<std::ptrdiff_t>(added),
+                                            now.end(), before.begin()))) {
+    ++added;
+  }
+  return {std::make_reverse_iterator(now.begin() + static_cast<std::ptrdiff_t>(added)), now.rend()};
 }
 
 }  // namespace voltaro

@@ -22,6 +22,10 @@ struct Logging : JsonRecord<Logging> {
   void deleteLastConnectionLogElement();
   // Empties the connection log but for one line "dd.MM HH:mm Log gelöscht" of the time now.
   void verbindungenLoeschen();
+  // The lines a newest-first log `now` gained since it was `before`, oldest first. The log grows
+  // at the front and may lose lines at the end.
+  static std::vector<std::string> addedLines(const std::vector<std::string>& before,
+                                             const std::vector<std::string>& now);
 
   static auto fields() {
     using R = Logging;

@@ -510,7 +510,7 @@ TEST_P(CliProxyTest, NotificationFlagsAreSentOnlyWhenTheyChange) {
   ASSERT_EQ(cli("proxy register").exitCode, 0);
   EXPECT_THAT(cli("proxy notify").out, HasSubstr("aus  benachrichtigeBeiAkkuVoll"));
   ASSERT_EQ(cli("proxy notify benachrichtigeBeiAkkuVoll on").exitCode, 0);
-  const auto sent = proxy->account("owner@example.com")->notificationSync;
+  const auto sent = proxy->notifications("owner@example.com").sync;
   ASSERT_TRUE(sent.has_value());
   EXPECT_EQ((*sent)["benachrichtigeBeiAkkuVoll"], true);
   const size_t uploads = proxy->answered("PATCH", "/api/user/sync-token");

@@ -3,6 +3,7 @@
 // The two proxy servers the client is tested against: the simulated one inside the test and
 // voltaro-server as a separate program on its own test database. A test reaches the server's
 // side only through this, so the same test runs against both.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "server/account_store.h"
+#include "server/car_profiles.h"
 #include "server/database_location.h"
+#include "server/external_control.h"
 #include "server/password_hash.h"
+#include "server/secret_sealer.h"
 #include "sim/proxy_server.h"
 #include "tests/server/server_process.h"
 
@@ -26,18 +30,21 @@ inline void PrintTo(ProxyKind kind, std::ostream* out) {
   *out << (kind == ProxyKind::Simulated ? "the simulated proxy" : "voltaro-server");
 }
 
-// What the server keeps of an account besides its password.
-struct ServerSideAccount {
-  std::string apiKey;
-  std::optional<Json> notificationSync;
-  std::optional<Json> notificationReset;
+// The notification settings the server keeps of an account: the devices' current ones and those
+// they reset to (none until uploaded).
+struct ServerSideNotifications {
+  std::optional<Json> sync;
+  std::optional<Json> reset;
 };
 
 class ProxyBackend {
  public:
   virtual ~ProxyBackend() = default;
   virtual std::string baseUrl() const = 0;
-  virtual std::optional<ServerSideAccount> account(const std::string& user) = 0;
+  virtual bool hasAccount(const std::string& user) = 0;
+  virtual ServerSideNotifications notifications(const std::string& user) = 0;
+  // Whether `key` is the account's API key as the last upload set it.
+  virtual bool apiKeyIs(const std::string& user, const std::string& key) = 0;
   virtual bool passwordMatches(const std::string& user, const std::string& password) = 0;
   virtual std::vector<std::string> profileIds(const std::string& user) = 0;
   virtual std::optional<Json> profile(const std::string& user, const std::string& id) = 0;
@@ -51,10 +58,15 @@ class ProxyBackend {
 class SimulatedProxy : public ProxyBackend {
  public:
   std::string baseUrl() const override { return server_.baseUrl(); }
-  std::optional<ServerSideAccount> account(const std::string& user) override {
+  bool hasAccount(const std::string& user) override { return server_.account(user).has_value(); }
+  ServerSideNotifications notifications(const std::string& user) override {
     const auto a = server_.account(user);
-    if (!a) return std::nullopt;
-    return ServerSideAccount{a->apiKey, a->notificationSync, a->notificationReset};
+    return a ? ServerSideNotifications{a->notificationSync, a->notificationReset}
+             : ServerSideNotifications{};
+  }
+  bool apiKeyIs(const std::string& user, const std::string& key) override {
+    const auto a = server_.account(user);
+    return a && a->apiKey == key;
   }
   bool passwordMatches(const std::string& user, const std::string& password) override {
     return server_.passwordMatches(user, password);
@@ -81,10 +93,15 @@ class SimulatedProxy : public ProxyBackend {
 class OwnServer : public ProxyBackend {
  public:
   std::string baseUrl() const override { return process_.baseUrl(); }
-  std::optional<ServerSideAccount> account(const std::string& user) override {
-    const auto a = store().account(user);
-    if (!a) return std::nullopt;
-    return ServerSideAccount{a->apiKey, a->notificationSync, a->notificationReset};
+  bool hasAccount(const std::string& user) override { return store().account(user).has_value(); }
+  ServerSideNotifications notifications(const std::string& user) override {
+    return {store().notificationSettings(user, server::NotificationSlot::Sync),
+            store().notificationSettings(user, server::NotificationSlot::Reset)};
+  }
+  // The server keeps only a digest of the key.
+  bool apiKeyIs(const std::string& user, const std::string& key) override {
+    const auto owners = store().accountsWithApiKey(server::storedApiKey(key));
+    return std::find(owners.begin(), owners.end(), user) != owners.end();
   }
   bool passwordMatches(const std::string& user, const std::string& password) override {
     const auto a = store().account(user);
@@ -93,8 +110,13 @@ class OwnServer : public ProxyBackend {
   std::vector<std::string> profileIds(const std::string& user) override {
     return store().profileIds(user);
   }
+  // In clear, as the server hands it to a device (its database keeps the secrets sealed).
   std::optional<Json> profile(const std::string& user, const std::string& id) override {
-    return store().profile(user, id);
+    if (!sealer_) {
+      sealer_ = std::make_unique<server::SecretSealer>(
+          server::SecretSealer::fromKeyFile(process_.besideDatabase(".data-key")));
+    }
+    return server::CarProfiles(store(), *sealer_).profile(user, id);
   }
   // Read from the server's request lines ("METHOD /path STATUS").
   size_t answered(const std::string& method, const std::string& pathPart) override {
@@ -121,6 +143,7 @@ class OwnServer : public ProxyBackend {
 
   ServerProcess process_;
   std::unique_ptr<server::AccountStore> store_;
+  std::unique_ptr<server::SecretSealer> sealer_;
 };
 
 inline std::unique_ptr<ProxyBackend> makeProxyBackend(ProxyKind kind) {

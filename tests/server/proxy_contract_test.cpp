@@ -25,6 +25,8 @@ using testing::ProxyKind;
 constexpr const char* kUser = "owner@example.com";
 constexpr const char* kPassword = "Geheim-1";
 constexpr const char* kBuild = "176";
+// As the app makes them: 32 letters and digits.
+constexpr const char* kApiKey = "A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6";
 constexpr const char* kWrongLogin = "Benutzername oder Passwort falsch.";
 
 class ProxyContractTest : public ::testing::TestWithParam<ProxyKind> {
@@ -156,7 +158,7 @@ TEST_P(ProxyContractTest, APasswordChangeNeedsTheOldPasswordAndEndsIt) {
 
 TEST_P(ProxyContractTest, ApiKeyAndNotificationSettingsAreKeptWithTheAccount) {
   ASSERT_NO_FATAL_FAILURE(registerOwner());
-  const Result key = run(service->updateApiKey("A1b2C3"));
+  const Result key = run(service->updateApiKey(kApiKey));
   ASSERT_TRUE(key.success) << key.error.value_or("");
   EXPECT_EQ(key.message, "API-Key erfolgreich übertragen.");
 
@@ -170,12 +172,11 @@ TEST_P(ProxyContractTest, ApiKeyAndNotificationSettingsAreKeptWithTheAccount) {
   const Result reset = run(service->resetBenachrichtigungConfig(config));
   ASSERT_TRUE(reset.success) << reset.error.value_or("");
 
-  const auto account = server->account(kUser);
-  ASSERT_TRUE(account.has_value());
-  EXPECT_EQ(account->apiKey, "A1b2C3");
-  EXPECT_EQ(account->notificationReset, config.toJson());
-  ASSERT_TRUE(account->notificationSync.has_value());
-  EXPECT_EQ(account->notificationSync->at("benachrichtigeBeiAkkuVoll"), true);
+  EXPECT_TRUE(server->apiKeyIs(kUser, kApiKey));
+  const auto stored = server->notifications(kUser);
+  EXPECT_EQ(stored.reset, config.toJson());
+  ASSERT_TRUE(stored.sync.has_value());
+  EXPECT_EQ(stored.sync->at("benachrichtigeBeiAkkuVoll"), true);
 }
 
 // Deleting a car signs the device out; deleting the account ends every sign-in with it.
@@ -192,7 +193,7 @@ TEST_P(ProxyContractTest, DeletingACarAndThenTheAccount) {
   const Result gone = run(service->deleteUser());
   ASSERT_TRUE(gone.success) << gone.error.value_or("");
   EXPECT_EQ(gone.message, "Benutzerkonto erfolgreich gelöscht.");
-  EXPECT_FALSE(server->account(kUser).has_value());
+  EXPECT_FALSE(server->hasAccount(kUser));
   EXPECT_EQ(signInElsewhere(kUser, kPassword).error, kWrongLogin);
 }
 

@@ -102,3 +102,32 @@ TEST(DatabaseLocationTest, NeitherErrorsNorDescriptionsShowThePassword) {
 
 }  // namespace
 }  // namespace voltaro::server
+
+namespace voltaro::server {
+namespace {
+
+TEST(ServerOptionsTest, AutomationAndWebhookOptions) {
+  EXPECT_EQ(parseServerOptions({}).automation, ServerOptions::Automation::EveryMinute);
+  EXPECT_EQ(parseServerOptions({"--automation", "signal"}).automation,
+            ServerOptions::Automation::OnSignal);
+  EXPECT_EQ(parseServerOptions({"--automation", "off"}).automation, ServerOptions::Automation::Off);
+
+  // The user name ends at the first "=": the address may hold more of them.
+  const auto set = parseServerOptions(
+      {"--set-webhook", "owner@example.com=https://push.example.org/message?token=a=b"});
+  ASSERT_TRUE(set.setWebhook);
+  EXPECT_EQ(set.setWebhook->userName, "owner@example.com");
+  EXPECT_EQ(set.setWebhook->url, "https://push.example.org/message?token=a=b");
+  EXPECT_EQ(parseServerOptions({"--set-webhook", "owner@example.com="}).setWebhook->url, "");
+
+  for (const std::vector<std::string>& refused :
+       {std::vector<std::string>{"--automation", "hourly"},
+        {"--set-webhook", "https://push.example.org"},
+        {"--set-webhook", "=https://push.example.org"},
+        {"--set-webhook", "owner@example.com=ftp://push.example.org"}}) {
+    EXPECT_THROW(parseServerOptions(refused), OptionsError) << refused.back();
+  }
+}
+
+}  // namespace
+}  // namespace voltaro::server

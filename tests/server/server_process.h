@@ -69,6 +69,8 @@ class ServerProcess {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, logFile().c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
+    // What the server keeps in its working folder (with PostgreSQL) stays in the test's folder.
+    posix_spawn_file_actions_addchdir_np(&files, folder_.path().toUtf8().constData());
     const int failed = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (failed != 0) throw std::runtime_error("voltaro-server did not start");
@@ -100,6 +102,29 @@ class ServerProcess {
     pid_ = -1;
   }
 
+  // Asks the program for a pass of its automation now (SIGUSR1) and waits until the pass has
+  // ended (its "pass over" line); throws when it does not end within 30 seconds.
+  void runAutomationPass() {
+    const std::string done = "automation: pass over ";
+    const auto passes = [&] {
+      const std::string text = log();
+      size_t count = 0;
+      for (size_t at = text.find(done); at != std::string::npos; at = text.find(done, at + 1)) {
+        ++count;
+      }
+      return count;
+    };
+    const size_t before = passes();
+    ::kill(pid_, SIGUSR1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (passes() == before) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw std::runtime_error("the automation's pass did not end: " + log());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   int port() const { return port_; }
   std::string baseUrl() const {
     const bool https =
@@ -112,6 +137,14 @@ class ServerProcess {
   // PostgreSQL's password; empty on SQLite.
   const std::string& databasePassword() const { return database_.password; }
   std::string keyFile() const { return folder_.filePath("server.key").toStdString(); }
+  // The test's own folder, the server's working folder.
+  std::string folder() const { return folder_.path().toStdString(); }
+  // A file or folder the server keeps beside its database by default: FILE.suffix beside an
+  // SQLite file, voltaro-server.suffix in the working folder with PostgreSQL.
+  std::string besideDatabase(const std::string& suffix) const {
+    return (databaseFile() ? *databaseFile() : folder_.filePath("voltaro-server").toStdString()) +
+           suffix;
+  }
   // Everything the program logged so far, over all its starts.
   std::string log() const {
     std::ifstream in(logFile());

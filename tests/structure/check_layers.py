@@ -8,7 +8,8 @@ The layers, lowest first, and what each may include besides itself:
   automation  core/repository, core/automation
   root     core/core.*, core/app_initializer_service.*
   app      app/            sim   sim/ (the simulated cloud needs only records and store)
-  server   server/ (the self-hosted proxy server: records and support code, nothing above)
+  server   server/ (the self-hosted proxy server: it runs the core's automation, so it sees the
+           core's layers up to the composition root, and nothing of app, sim or cli)
   entry    app/app_main.h, app/platform_services.h: the application library's one door
   runner   runner/ (only the entry and the secure store: it knows nothing of cars)
   cli      cli/
@@ -26,7 +27,7 @@ ALLOWED = {
     "automation": {"records", "store", "cloud", "proxy", "automation"},
     "root": {"records", "store", "cloud", "proxy", "automation", "root"},
     "sim": {"records", "store", "sim"},
-    "server": {"records", "store", "server"},
+    "server": {"records", "store", "cloud", "proxy", "automation", "root", "server"},
     "app": {"records", "store", "cloud", "proxy", "automation", "root", "entry", "app"},
     "entry": {"store", "entry"},
     "runner": {"store", "entry", "runner"},

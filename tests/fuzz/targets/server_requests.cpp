@@ -1,7 +1,7 @@
 // voltaro-server's API for any request a client on the network may send: every route with a
-// valid, a forged or no token, any car id and any body. The answer is never an exception (which
-// the HTTP layer could only turn into a bare 500), every refusal carries an "error" text, and
-// every other body is a JSON object.
+// valid, a forged or no token, any car id and any body, and the external charge control with
+// any key. The answer is never an exception (which the HTTP layer could only turn into a bare
+// 500), every refusal carries an "error" text, and every other body is a JSON object.
 #include <QTemporaryDir>
 #include <chrono>
 #include <exception>
@@ -9,10 +9,12 @@
 #include <string>
 
 #include "server/account_store.h"
+#include "server/car_profiles.h"
 #include "server/database_location.h"
 #include "server/login_throttle.h"
 #include "server/password_hash.h"
 #include "server/proxy_api.h"
+#include "server/secret_sealer.h"
 #include "server/token_signer.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_target.h"
@@ -40,6 +42,8 @@ constexpr Route kRoutes[] = {
     {"PUT", "/api/auth/password"},
     {"DELETE", "/api/deleteuser"},
     {"GET", "{id}"},  // a target made of the input alone
+    {"POST", "/api/extern/{id}/start"},
+    {"POST", "/api/extern/{id}/stop"},
 };
 constexpr const char* kOwner = "owner@example.com";
 
@@ -47,10 +51,12 @@ constexpr const char* kOwner = "owner@example.com";
 struct Server {
   Server()
       : store(parseDatabaseLocation(folder.filePath("server.sqlite").toStdString())),
+        sealer(SecretSealer::fromKeyFile(folder.filePath("server.data-key").toStdString())),
+        profiles(store, sealer),
         signer("fuzz-key-0123456789abcdef0123456789", std::chrono::hours(1)),
         // No refusals for failed sign-ins: every input reaches the password check.
         throttle(ThrottleLimits{1 << 30, 1 << 30, std::chrono::seconds(1)}),
-        api(store, signer, throttle, 100) {
+        api(profiles, signer, throttle, 100) {
     store.createAccount(kOwner, hashPassword("Geheim-1"));
     const auto account = store.account(kOwner);
     token = signer.issue({kOwner, account->tokenGeneration});
@@ -58,6 +64,8 @@ struct Server {
   }
   QTemporaryDir folder;
   AccountStore store;
+  SecretSealer sealer;
+  CarProfiles profiles;
   TokenSigner signer;
   LoginThrottle throttle;
   ProxyApi api;
@@ -99,6 +107,7 @@ VOLTARO_FUZZ_TARGET(server_requests) {
     const std::string n = name;
     if (n == "Authorization") return authorization;
     if (n == "x-client-build") return build;
+    if (n == "X-Api-Key") return id;
     return {};
   };
   request.body = body;
