@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include "server/client_address.h"
 
@@ -58,6 +60,10 @@ struct HttpListener::Impl {
 
   ProxyApi& api;
   std::unique_ptr<httplib::Server> http;
+  // A stop may come before serve() has begun, or before its loop runs, when a single stop of
+  // the HTTP library would be lost; these two let stop() and serve() meet either way.
+  std::atomic<bool> stopRequested{false};
+  std::atomic<bool> serving{false};
   std::vector<std::string> trustedProxies;
   LogLine log;
 
@@ -137,10 +143,17 @@ std::optional<int> HttpListener::bind(const std::string& host, int port) {
 }
 
 bool HttpListener::serve() {
-  return impl_->http->listen_after_bind();
+  impl_->serving = true;
+  const bool served = impl_->stopRequested || impl_->http->listen_after_bind();
+  impl_->serving = false;
+  return served;
 }
 
 void HttpListener::stop() {
+  impl_->stopRequested = true;
+  while (impl_->serving && !impl_->http->is_running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   impl_->http->stop();
 }
 

@@ -42,9 +42,10 @@ class HttpListener {
 
   // Binds to host and port (0: a free one); the port bound, or none when binding failed.
   std::optional<int> bind(const std::string& host, int port);
-  // Serves until stop(); returns false when serving failed.
+  // Serves until stop(); returns false when serving failed. Returns at once after a stop that
+  // came first.
   bool serve();
-  // May be called from any thread.
+  // May be called from any thread, also before or while serve() begins.
   void stop();
 
  private:
