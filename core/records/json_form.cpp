@@ -25,86 +25,73 @@ bool writtenAsIs(std::string_view text) {
                      [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
 }
 
-// Writes one document into `out`. The library's serializer, made once per document and
-// appending to `out`, writes the strings that need escaping and the other plain values.
-class Writer {
- public:
-  explicit Writer(std::string& out)
-      : out_(out),
-        library_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {
-  }
-
-  void write(const Json& j) {
-    switch (j.type()) {
-      case Json::value_t::object:
-        writeObject(j.get_ref<const Json::object_t&>());
-        break;
-      case Json::value_t::array:
-        writeArray(j.get_ref<const Json::array_t&>());
-        break;
-      case Json::value_t::string:
-        writeString(j.get_ref<const std::string&>(), j);
-        break;
-      case Json::value_t::number_float:
-        out_ += plainDecimal(j.get<double>());
-        break;
-      default:
-        library_.dump(j, false, false, 0);
-    }
-  }
-
- private:
-  void writeObject(const Json::object_t& members) {
-    out_ += '{';
-    bool first = true;
-    for (const auto& [key, value] : members) {
-      if (!first) out_ += ',';
-      first = false;
-      if (writtenAsIs(key)) {
-        quoted(key);
-      } else {
-        library_.dump(Json(key), false, false, 0);
-      }
-      out_ += ':';
-      write(value);
-    }
-    out_ += '}';
-  }
-
-  void writeArray(const Json::array_t& elements) {
-    out_ += '[';
-    bool first = true;
-    for (const Json& element : elements) {
-      if (!first) out_ += ',';
-      first = false;
-      write(element);
-    }
-    out_ += ']';
-  }
-
-  void writeString(const std::string& text, const Json& j) {
-    if (writtenAsIs(text)) {
-      quoted(text);
-    } else {
-      library_.dump(j, false, false, 0);
-    }
-  }
-
-  void quoted(std::string_view text) {
-    out_ += '"';
-    out_ += text;
-    out_ += '"';
-  }
-
-  std::string& out_;
-  nlohmann::detail::serializer<Json> library_;
-};
-
 }  // namespace
+
+JsonTextWriter::JsonTextWriter(std::string& out)
+    : out_(out),
+      library_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {}
+
+// Objects, arrays, texts and real numbers are written here; the library's serializer, made once
+// per document and appending to the same text, writes the texts that need escaping and the
+// other plain values.
+void JsonTextWriter::write(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::object: {
+      put('{');
+      bool first = true;
+      for (const auto& [name, value] : j.get_ref<const Json::object_t&>()) {
+        if (!first) put(',');
+        first = false;
+        key(name);
+        write(value);
+      }
+      put('}');
+      break;
+    }
+    case Json::value_t::array: {
+      put('[');
+      bool first = true;
+      for (const Json& element : j.get_ref<const Json::array_t&>()) {
+        if (!first) put(',');
+        first = false;
+        write(element);
+      }
+      put(']');
+      break;
+    }
+    case Json::value_t::string:
+      text(j.get_ref<const std::string&>());
+      break;
+    case Json::value_t::number_float:
+      out_ += plainDecimal(j.get<double>());
+      break;
+    default:
+      library_.dump(j, false, false, 0);
+  }
+}
+
+void JsonTextWriter::text(std::string_view value) {
+  if (writtenAsIs(value)) {
+    quoted(value);
+  } else {
+    library_.dump(Json(value), false, false, 0);
+  }
+}
+
+void JsonTextWriter::key(std::string_view name) {
+  text(name);
+  put(':');
+}
+
+void JsonTextWriter::quoted(std::string_view value) {
+  out_ += '"';
+  out_ += value;
+  out_ += '"';
+}
 
 std::string jsonText(const Json& j) {
   std::string out;
-  Writer(out).write(j);
+  JsonTextWriter(out).write(j);
   return out;
 }
 

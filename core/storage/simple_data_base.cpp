@@ -285,9 +285,8 @@ QCoro::Task<bool> SimpleDataBase::acquireWithRetries(const std::string& id,
 }
 
 void SimpleDataBase::writeDocumentFile(const std::string& id, const std::string& collection,
-                                       const Json& document) {
-  const std::string textBytes = jsonText(document);
-  const std::string bytes = compress_ ? deflateZlib(textBytes) : textBytes;
+                                       const std::string& text) {
+  const std::string bytes = compress_ ? deflateZlib(text) : text;
   const fs::path target = _getCollectionFilePath(id, collection);
   const fs::path temporary = temporaryNameFor(target);
   try {
@@ -300,6 +299,11 @@ void SimpleDataBase::writeDocumentFile(const std::string& id, const std::string&
 }
 
 QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collection, Json document) {
+  co_await saveDocumentText(std::move(id), std::move(collection), jsonText(document));
+}
+
+QCoro::Task<> SimpleDataBase::saveDocumentText(std::string id, std::string collection,
+                                               std::string text) {
   if (text::trimmed(id) != id) {
     throw std::invalid_argument(
         "Die ID darf keine führenden oder abschließenden Leerzeichen enthalten.");
@@ -319,7 +323,7 @@ QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collectio
       keepUnreadable(variant);
       removeAbandonedTemporaries(variant);
     }
-    writeDocumentFile(id, collection, document);
+    writeDocumentFile(id, collection, text);
   } catch (...) {
     files::removeQuietly(_getLockFilePath(id, collection));
     throw;

@@ -40,9 +40,11 @@ class SimpleDataBase {
   // Throws std::invalid_argument for a bad id and StoreError when the lock or the write fails.
   template <class R>
   QCoro::Task<> saveCollection(std::string id, std::string collection, const R& record) {
-    return saveDocument(std::move(id), std::move(collection), record.toJson());
+    return saveDocumentText(std::move(id), std::move(collection), record.toJsonText());
   }
   QCoro::Task<> saveDocument(std::string id, std::string collection, Json document);
+  // The same with the document already written as JSON text (`jsonText`, `json_form::text`).
+  QCoro::Task<> saveDocumentText(std::string id, std::string collection, std::string text);
 
   // The record of (id, collection) in either format, or nothing when it is missing, corrupt
   // or refused by `reader`. A document of the other format is rewritten in the current one.
@@ -97,7 +99,7 @@ class SimpleDataBase {
                              const std::function<Json(const Json&)>& decode);
   QCoro::Task<bool> acquireWithRetries(const std::string& id, const std::string& collection);
   void writeDocumentFile(const std::string& id, const std::string& collection,
-                         const Json& document);
+                         const std::string& text);
   // A document that failed to load is renamed to "<name>.unreadable-<time>" before the first
   // save replaces it, with a console line; nothing happens for any other path.
   void keepUnreadable(const std::filesystem::path& path);

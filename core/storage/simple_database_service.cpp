@@ -53,10 +53,13 @@ QCoro::Task<Result> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoP
   const auto& login = profile->daciaAnmeldedaten;
   const std::string passwort = co_await encryption_.encrypt(login.daciaPasswort);
   const std::string token = co_await encryption_.encrypt(login.id_token);
-  const AutoProfile stored = profile->copyWith(login.copyWith(passwort, token));
+  // Written straight from the live profile, with the login record swapped for its encrypted
+  // copy: no copy of the whole profile (its connection log and statistics) for each save.
+  std::string document = json_form::textWith(*profile, &AutoProfile::daciaAnmeldedaten,
+                                             login.copyWith(passwort, token));
   std::string failure;
   try {
-    co_await db->saveCollection(stored.id, str(kAutoProfile), stored);
+    co_await db->saveDocumentText(profile->id, str(kAutoProfile), std::move(document));
   } catch (const std::exception& e) {
     failure = e.what();
   }
