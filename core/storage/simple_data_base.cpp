@@ -303,7 +303,7 @@ QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collectio
 }
 
 QCoro::Task<> SimpleDataBase::saveDocumentText(std::string id, std::string collection,
-                                               std::string text) {
+                                               std::string text, std::string fingerprint) {
   if (text::trimmed(id) != id) {
     throw std::invalid_argument(
         "Die ID darf keine führenden oder abschließenden Leerzeichen enthalten.");
@@ -330,6 +330,24 @@ QCoro::Task<> SimpleDataBase::saveDocumentText(std::string id, std::string colle
   }
   files::removeQuietly(_getLockFilePath(id, collection));
   files::removeQuietly(_getCollectionFileNameWithCompression(id, collection, !compress_));
+  rememberWritten(_getCollectionFilePath(id, collection), std::move(fingerprint));
+}
+
+void SimpleDataBase::rememberWritten(const fs::path& path, std::string fingerprint) {
+  const auto file = fingerprint.empty() ? std::nullopt : files::identity(path);
+  if (file) {
+    written_[path] = {*file, std::move(fingerprint)};
+  } else {
+    written_.erase(path);
+  }
+}
+
+bool SimpleDataBase::stillHolds(const std::string& id, const std::string& collection,
+                                const std::string& fingerprint) const {
+  const fs::path path = _getCollectionFilePath(id, collection);
+  const auto it = written_.find(path);
+  return it != written_.end() && it->second.fingerprint == fingerprint &&
+         files::identity(path) == it->second.file;
 }
 
 QCoro::Task<> SimpleDataBase::loadDocument(const std::string& id, const std::string& collection,

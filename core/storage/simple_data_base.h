@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/records/json_form.h"
+#include "core/support/files.h"
 
 namespace voltaro {
 
@@ -44,7 +46,16 @@ class SimpleDataBase {
   }
   QCoro::Task<> saveDocument(std::string id, std::string collection, Json document);
   // The same with the document already written as JSON text (`jsonText`, `json_form::text`).
-  QCoro::Task<> saveDocumentText(std::string id, std::string collection, std::string text);
+  // A non-empty `fingerprint` (a digest of what the document says) is remembered with the
+  // written file for `stillHolds`.
+  QCoro::Task<> saveDocumentText(std::string id, std::string collection, std::string text,
+                                 std::string fingerprint = {});
+
+  // Whether the document of (id, collection) is still the file this database last wrote there,
+  // written with `fingerprint`: no other writer (another process on the same folder) has
+  // replaced, changed or removed it since.
+  bool stillHolds(const std::string& id, const std::string& collection,
+                  const std::string& fingerprint) const;
 
   // The record of (id, collection) in either format, or nothing when it is missing, corrupt
   // or refused by `reader`. A document of the other format is rewritten in the current one.
@@ -100,6 +111,8 @@ class SimpleDataBase {
   QCoro::Task<bool> acquireWithRetries(const std::string& id, const std::string& collection);
   void writeDocumentFile(const std::string& id, const std::string& collection,
                          const std::string& text);
+  // Remembers the file just written at `path` with its fingerprint (forgets it without one).
+  void rememberWritten(const std::filesystem::path& path, std::string fingerprint);
   // A document that failed to load is renamed to "<name>.unreadable-<time>" before the first
   // save replaces it, with a console line; nothing happens for any other path.
   void keepUnreadable(const std::filesystem::path& path);
@@ -114,6 +127,13 @@ class SimpleDataBase {
   int initialRetryDelayMs_ = 200;
   // Documents that exist but could not be read since they were last kept aside.
   std::set<std::filesystem::path> unreadable_;
+  // The files written here with a fingerprint, by path: what they looked like on the disk
+  // right after the write.
+  struct Written {
+    files::FileIdentity file;
+    std::string fingerprint;
+  };
+  std::map<std::filesystem::path, Written> written_;
 };
 
 }  // namespace voltaro
