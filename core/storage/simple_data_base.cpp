@@ -126,12 +126,15 @@ bool abandonedTemporary(const std::string& fileName, const fs::path& target) {
   return !process::processRunning(pid);
 }
 
-// Removes the temporary files of `target` that writers killed mid-save left beside it. Called
-// under the document's lock; a file of a writer that still runs is left alone.
-void removeAbandonedTemporaries(const fs::path& target) {
+// Removes the temporary files of the targets (the document in both formats, in one folder)
+// that writers killed mid-save left beside them, looking through the folder once. Called under
+// the document's lock; a file of a writer that still runs is left alone.
+void removeAbandonedTemporaries(std::initializer_list<fs::path> targets) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
-    if (abandonedTemporary(entry.path().filename().string(), target)) {
+  for (const auto& entry : fs::directory_iterator(targets.begin()->parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (std::any_of(targets.begin(), targets.end(),
+                    [&](const fs::path& target) { return abandonedTemporary(name, target); })) {
       files::removeQuietly(entry.path());
     }
   }
@@ -318,11 +321,11 @@ QCoro::Task<> SimpleDataBase::saveDocumentText(std::string id, std::string colle
                      id + "\") after " + std::to_string(maxRetries_) + " retries.");
   }
   try {
-    for (const bool compressed : {compress_, !compress_}) {
-      const fs::path variant = _getCollectionFileNameWithCompression(id, collection, compressed);
-      keepUnreadable(variant);
-      removeAbandonedTemporaries(variant);
-    }
+    const fs::path current = _getCollectionFileNameWithCompression(id, collection, compress_);
+    const fs::path other = _getCollectionFileNameWithCompression(id, collection, !compress_);
+    keepUnreadable(current);
+    keepUnreadable(other);
+    removeAbandonedTemporaries({current, other});
     writeDocumentFile(id, collection, text);
   } catch (...) {
     files::removeQuietly(_getLockFilePath(id, collection));
