@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace voltaro {
 namespace {
@@ -18,11 +20,35 @@ std::string plainDecimal(double v) {
   return text;
 }
 
+// A byte of printable ASCII other than a quote and a backslash.
+bool plainByte(char c) {
+  return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+}
+
+// Whether the eight bytes of `word` are all plain bytes, tested together: the high bit of a
+// byte of `zeroIn(v)` is set for each zero byte of v (none is missed; a byte after a zero byte
+// may be marked too, which does not change whether any is).
+bool plainWord(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = ones * 0x80;
+  const auto zeroIn = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t belowSpace = (word - ones * 0x20) & ~word & highs;
+  const std::uint64_t special =
+      zeroIn(word ^ (ones * 0x7f)) | zeroIn(word ^ (ones * '"')) | zeroIn(word ^ (ones * '\\'));
+  return ((word & highs) | belowSpace | special) == 0;
+}
+
 // Text that JSON writes as it is: printable ASCII without a quote or a backslash. Record
 // keys and most values are such text; anything else goes through the library's escaping.
+// Every document's text passes here, eight bytes at a time.
 bool writtenAsIs(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (!plainWord(word)) return false;
+  }
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), plainByte);
 }
 
 }  // namespace

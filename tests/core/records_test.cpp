@@ -215,6 +215,24 @@ TEST_F(RecordsTest, RecordTextWrittenDirectlyIsTheTextOfItsJson) {
   EXPECT_EQ(p.daciaAnmeldedaten.daciaPasswort, "pa\\ss\x01");
 }
 
+// Long texts are looked at eight bytes at a time: a byte that needs escaping (or is not
+// ASCII) is found at every place in a word and in the bytes after the last whole word, and the
+// bytes next to the plain range stay as they are.
+TEST_F(RecordsTest, EveryByteThatNeedsEscapingIsFoundAnywhereInALongText) {
+  const std::string plain = "Batterie: 55 %, Reichweite 120 km";
+  for (const char odd : {'\x00', '\x1f', '"', '\\', '\x7f', '\xc3'}) {
+    for (size_t at = 0; at < plain.size(); ++at) {
+      std::string text = plain;
+      text[at] = odd;
+      EXPECT_EQ(jsonText(Json(text)),
+                Json(text).dump(-1, ' ', false, Json::error_handler_t::replace))
+          << static_cast<int>(odd) << " at " << at;
+    }
+  }
+  const std::string edges = " !#[]~ !#[]~ !#[]~";
+  EXPECT_EQ(jsonText(Json(edges)), "\"" + edges + "\"");
+}
+
 // A date-time whose year the microsecond count cannot hold makes the record unreadable.
 TEST_F(RecordsTest, DateTimeBeyondTheMicrosecondRangeMakesTheRecordUnreadable) {
   Json j = HvacStatus::create().toJson();
