@@ -16,6 +16,7 @@
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
 #include "core/support/files.h"
+#include "core/support/http.h"
 #include "core/support/text.h"
 #include "core/version.h"
 #include "sim/car_cloud.h"
@@ -481,6 +482,8 @@ int simulateCommand(const Options& o) {
     printText(plan, f, night.timeline());
   }
   clock::install(nullptr);
+  // The simulated cloud stops when this returns; it need not wait for the idle connections.
+  http::closeIdleConnections();
   return 0;
 }
 

@@ -34,7 +34,7 @@ Auswertungen::Auswertungen(std::shared_ptr<AutoProfile> profile, AutoProfileSave
     : profile_(std::move(profile)), saver_(saver), throttle_(throttle), role_(role) {}
 
 QCoro::Task<> Auswertungen::save() {
-  co_await saver_.saveAutoProfile(profile_);
+  co_await saver_.saveAutoProfileIfChanged(profile_);
 }
 
 bool Auswertungen::laedt(const AutoProfile& profile) {

@@ -33,6 +33,27 @@ using Json = nlohmann::ordered_json;
 // 1000000000000000.0), never with an exponent, and reads back as the same double.
 std::string jsonText(const Json& j);
 
+// Appends JSON text in that same form to a string. `jsonText` writes through it, and so do the
+// records that are written straight from their field list without building a JSON value first
+// (`json_form::text`): either way a record gives the same bytes.
+class JsonTextWriter {
+ public:
+  explicit JsonTextWriter(std::string& out);
+
+  void write(const Json& j);
+  void text(std::string_view value);
+  // A member's key and the colon after it.
+  void key(std::string_view name);
+  // A bracket, a brace or a comma.
+  void put(char c) { out_ += c; }
+
+ private:
+  void quoted(std::string_view text);
+
+  std::string& out_;
+  nlohmann::detail::serializer<Json> library_;
+};
+
 // A JSON value that does not fit a record; the message names the key path.
 class RecordError : public std::runtime_error {
  public:
@@ -88,7 +109,9 @@ Json writeValue(const T& v) {
     return v ? writeValue(*v) : Json(nullptr);
   } else if constexpr (IsVector<T>::value) {
     Json a = Json::array();
-    for (const auto& e : v) a.push_back(writeValue(e));
+    auto& elements = a.get_ref<Json::array_t&>();
+    elements.reserve(v.size());
+    for (const auto& e : v) elements.push_back(writeValue(e));
     return a;
   } else if constexpr (IsRecord<T>::value) {
     return toJson(v);
@@ -188,10 +211,100 @@ void readField(const Json& j, R& record, const Field<R, T>& f) {
 template <class R>
 Json toJson(const R& record) {
   Json j = Json::object();
+  // Room for every member at once: a growing member list would copy the members written so
+  // far (a key of an object's member cannot be moved), nested documents and all.
+  auto& members = j.get_ref<Json::object_t&>();
+  members.reserve(std::tuple_size_v<decltype(R::fields())>);
   std::apply(
-      [&](const auto&... f) { ((j[std::string(f.key)] = writeValue(record.*f.member)), ...); },
+      [&](const auto&... f) {
+        (members.emplace_back(std::string(f.key), writeValue(record.*f.member)), ...);
+      },
       R::fields());
   return j;
+}
+
+template <class R>
+void writeText(const R& record, JsonTextWriter& w);
+
+// Writes a value as `writeValue` would have it written by `jsonText`, without the JSON value.
+template <class T>
+void writeValueText(const T& v, JsonTextWriter& w) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    w.text(v);
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    w.text(v.toIso());
+  } else if constexpr (IsEnum<T>::value) {
+    w.text(EnumNames<T>::names[static_cast<size_t>(v)]);
+  } else if constexpr (IsOptional<T>::value) {
+    if (v) {
+      writeValueText(*v, w);
+    } else {
+      w.write(Json(nullptr));
+    }
+  } else if constexpr (IsVector<T>::value) {
+    w.put('[');
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i > 0) w.put(',');
+      writeValueText(v[i], w);
+    }
+    w.put(']');
+  } else if constexpr (IsRecord<T>::value) {
+    writeText(v, w);
+  } else {
+    w.write(Json(v));
+  }
+}
+
+// Writes the record with its fields in key order; `value(field)` gives each field's value.
+template <class R, class ValueOf>
+void writeFieldsText(JsonTextWriter& w, const ValueOf& value) {
+  w.put('{');
+  bool first = true;
+  std::apply(
+      [&](const auto&... f) {
+        (
+            [&] {
+              if (!first) w.put(',');
+              first = false;
+              w.key(f.key);
+              writeValueText(value(f), w);
+            }(),
+            ...);
+      },
+      R::fields());
+  w.put('}');
+}
+
+template <class R>
+void writeText(const R& record, JsonTextWriter& w) {
+  writeFieldsText<R>(
+      w, [&](const auto& f) -> const auto& { return record.*f.member; });
+}
+
+// The record's JSON text, the same bytes as jsonText(toJson(record)).
+template <class R>
+std::string text(const R& record) {
+  std::string out;
+  JsonTextWriter w(out);
+  writeText(record, w);
+  return out;
+}
+
+// The record's JSON text with one member written as `replacement` (a login record with its
+// secrets encrypted, say), without copying the rest of the record.
+template <class R, class T>
+std::string textWith(const R& record, T R::*member, const T& replacement) {
+  std::string out;
+  JsonTextWriter w(out);
+  writeFieldsText<R>(
+      w, [&](const auto& f) -> const auto& {
+        using Member = std::remove_cvref_t<decltype(record.*f.member)>;
+        if constexpr (std::is_same_v<Member, T>) {
+          if (f.member == member) return replacement;
+        }
+        return record.*f.member;
+      });
+  return out;
 }
 
 // Reads a whole record or throws RecordError; no partly filled record ever leaves here.
@@ -209,6 +322,7 @@ R fromJson(const Json& j) {
 template <class R>
 struct JsonRecord {
   Json toJson() const { return json_form::toJson(static_cast<const R&>(*this)); }
+  std::string toJsonText() const { return json_form::text(static_cast<const R&>(*this)); }
   static R fromJson(const Json& j) { return json_form::fromJson<R>(j); }
 };
 

@@ -136,6 +136,12 @@ QCoro::Task<> AutoProfileRepository::saveAutoProfile(std::shared_ptr<AutoProfile
   co_await trySaveAutoProfile(std::move(profile));
 }
 
+QCoro::Task<> AutoProfileRepository::saveAutoProfileIfChanged(
+    std::shared_ptr<AutoProfile> profile) {
+  if (!profile->config.proxyBenutzen && co_await db_.holdsAutoProfile(profile)) co_return;
+  co_await saveAutoProfile(std::move(profile));
+}
+
 QCoro::Task<Result> AutoProfileRepository::trySaveAutoProfile(
     std::shared_ptr<AutoProfile> profile) {
   profile->arbeitsdaten.letztesSpeichern = clock::now();

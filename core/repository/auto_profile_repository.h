@@ -38,6 +38,9 @@ class AutoProfileRepository : public AutoProfileSaver {
   // Saves as the minute cycle does: a failed store is reported on the console and the
   // caller goes on.
   QCoro::Task<> saveAutoProfile(std::shared_ptr<AutoProfile> profile) override;
+  // Leaves the save out when the stored document already says everything the profile says
+  // apart from the save time; a car served by the proxy is always saved (and uploaded).
+  QCoro::Task<> saveAutoProfileIfChanged(std::shared_ptr<AutoProfile> profile) override;
   // The same save, answering whether the profile was stored (the proxy upload does not count),
   // for callers that must tell the user.
   QCoro::Task<Result> trySaveAutoProfile(std::shared_ptr<AutoProfile> profile);

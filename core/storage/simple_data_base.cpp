@@ -126,12 +126,15 @@ bool abandonedTemporary(const std::string& fileName, const fs::path& target) {
   return !process::processRunning(pid);
 }
 
-// Removes the temporary files of `target` that writers killed mid-save left beside it. Called
-// under the document's lock; a file of a writer that still runs is left alone.
-void removeAbandonedTemporaries(const fs::path& target) {
+// Removes the temporary files of the targets (the document in both formats, in one folder)
+// that writers killed mid-save left beside them, looking through the folder once. Called under
+// the document's lock; a file of a writer that still runs is left alone.
+void removeAbandonedTemporaries(std::initializer_list<fs::path> targets) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
-    if (abandonedTemporary(entry.path().filename().string(), target)) {
+  for (const auto& entry : fs::directory_iterator(targets.begin()->parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (std::any_of(targets.begin(), targets.end(),
+                    [&](const fs::path& target) { return abandonedTemporary(name, target); })) {
       files::removeQuietly(entry.path());
     }
   }
@@ -285,9 +288,8 @@ QCoro::Task<bool> SimpleDataBase::acquireWithRetries(const std::string& id,
 }
 
 void SimpleDataBase::writeDocumentFile(const std::string& id, const std::string& collection,
-                                       const Json& document) {
-  const std::string textBytes = jsonText(document);
-  const std::string bytes = compress_ ? deflateZlib(textBytes) : textBytes;
+                                       const std::string& text) {
+  const std::string bytes = compress_ ? deflateZlib(text) : text;
   const fs::path target = _getCollectionFilePath(id, collection);
   const fs::path temporary = temporaryNameFor(target);
   try {
@@ -300,6 +302,11 @@ void SimpleDataBase::writeDocumentFile(const std::string& id, const std::string&
 }
 
 QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collection, Json document) {
+  co_await saveDocumentText(std::move(id), std::move(collection), jsonText(document));
+}
+
+QCoro::Task<> SimpleDataBase::saveDocumentText(std::string id, std::string collection,
+                                               std::string text, std::string fingerprint) {
   if (text::trimmed(id) != id) {
     throw std::invalid_argument(
         "Die ID darf keine führenden oder abschließenden Leerzeichen enthalten.");
@@ -314,18 +321,36 @@ QCoro::Task<> SimpleDataBase::saveDocument(std::string id, std::string collectio
                      id + "\") after " + std::to_string(maxRetries_) + " retries.");
   }
   try {
-    for (const bool compressed : {compress_, !compress_}) {
-      const fs::path variant = _getCollectionFileNameWithCompression(id, collection, compressed);
-      keepUnreadable(variant);
-      removeAbandonedTemporaries(variant);
-    }
-    writeDocumentFile(id, collection, document);
+    const fs::path current = _getCollectionFileNameWithCompression(id, collection, compress_);
+    const fs::path other = _getCollectionFileNameWithCompression(id, collection, !compress_);
+    keepUnreadable(current);
+    keepUnreadable(other);
+    removeAbandonedTemporaries({current, other});
+    writeDocumentFile(id, collection, text);
   } catch (...) {
     files::removeQuietly(_getLockFilePath(id, collection));
     throw;
   }
   files::removeQuietly(_getLockFilePath(id, collection));
   files::removeQuietly(_getCollectionFileNameWithCompression(id, collection, !compress_));
+  rememberWritten(_getCollectionFilePath(id, collection), std::move(fingerprint));
+}
+
+void SimpleDataBase::rememberWritten(const fs::path& path, std::string fingerprint) {
+  const auto file = fingerprint.empty() ? std::nullopt : files::identity(path);
+  if (file) {
+    written_[path] = {*file, std::move(fingerprint)};
+  } else {
+    written_.erase(path);
+  }
+}
+
+bool SimpleDataBase::stillHolds(const std::string& id, const std::string& collection,
+                                const std::string& fingerprint) const {
+  const fs::path path = _getCollectionFilePath(id, collection);
+  const auto it = written_.find(path);
+  return it != written_.end() && it->second.fingerprint == fingerprint &&
+         files::identity(path) == it->second.file;
 }
 
 QCoro::Task<> SimpleDataBase::loadDocument(const std::string& id, const std::string& collection,

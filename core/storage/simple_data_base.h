@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/records/json_form.h"
+#include "core/support/files.h"
 
 namespace voltaro {
 
@@ -40,9 +42,20 @@ class SimpleDataBase {
   // Throws std::invalid_argument for a bad id and StoreError when the lock or the write fails.
   template <class R>
   QCoro::Task<> saveCollection(std::string id, std::string collection, const R& record) {
-    return saveDocument(std::move(id), std::move(collection), record.toJson());
+    return saveDocumentText(std::move(id), std::move(collection), record.toJsonText());
   }
   QCoro::Task<> saveDocument(std::string id, std::string collection, Json document);
+  // The same with the document already written as JSON text (`jsonText`, `json_form::text`).
+  // A non-empty `fingerprint` (a digest of what the document says) is remembered with the
+  // written file for `stillHolds`.
+  QCoro::Task<> saveDocumentText(std::string id, std::string collection, std::string text,
+                                 std::string fingerprint = {});
+
+  // Whether the document of (id, collection) is still the file this database last wrote there,
+  // written with `fingerprint`: no other writer (another process on the same folder) has
+  // replaced, changed or removed it since.
+  bool stillHolds(const std::string& id, const std::string& collection,
+                  const std::string& fingerprint) const;
 
   // The record of (id, collection) in either format, or nothing when it is missing, corrupt
   // or refused by `reader`. A document of the other format is rewritten in the current one.
@@ -97,7 +110,9 @@ class SimpleDataBase {
                              const std::function<Json(const Json&)>& decode);
   QCoro::Task<bool> acquireWithRetries(const std::string& id, const std::string& collection);
   void writeDocumentFile(const std::string& id, const std::string& collection,
-                         const Json& document);
+                         const std::string& text);
+  // Remembers the file just written at `path` with its fingerprint (forgets it without one).
+  void rememberWritten(const std::filesystem::path& path, std::string fingerprint);
   // A document that failed to load is renamed to "<name>.unreadable-<time>" before the first
   // save replaces it, with a console line; nothing happens for any other path.
   void keepUnreadable(const std::filesystem::path& path);
@@ -112,6 +127,13 @@ class SimpleDataBase {
   int initialRetryDelayMs_ = 200;
   // Documents that exist but could not be read since they were last kept aside.
   std::set<std::filesystem::path> unreadable_;
+  // The files written here with a fingerprint, by path: what they looked like on the disk
+  // right after the write.
+  struct Written {
+    files::FileIdentity file;
+    std::string fingerprint;
+  };
+  std::map<std::filesystem::path, Written> written_;
 };
 
 }  // namespace voltaro

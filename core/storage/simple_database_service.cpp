@@ -1,5 +1,7 @@
 #include "core/storage/simple_database_service.h"
 
+#include <openssl/evp.h>
+
 #include "core/support/files.h"
 #include "core/support/log_categories.h"
 #include "core/support/text.h"
@@ -9,6 +11,23 @@ namespace {
 
 std::string str(std::string_view v) {
   return std::string(v);
+}
+
+std::string sha256(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+    throw StoreError("SHA-256 not available");
+  }
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+// A digest of everything a stored profile says apart from the time of its save, with its
+// secrets in clear (the stored copy encrypts them anew, with a fresh nonce, on every save).
+std::string contentFingerprint(const AutoProfile& profile) {
+  Arbeitsdaten unstamped = profile.arbeitsdaten;
+  unstamped.letztesSpeichern = DateTime();
+  return sha256(json_form::textWith(profile, &AutoProfile::arbeitsdaten, unstamped));
 }
 
 }  // namespace
@@ -53,10 +72,14 @@ QCoro::Task<Result> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoP
   const auto& login = profile->daciaAnmeldedaten;
   const std::string passwort = co_await encryption_.encrypt(login.daciaPasswort);
   const std::string token = co_await encryption_.encrypt(login.id_token);
-  const AutoProfile stored = profile->copyWith(login.copyWith(passwort, token));
+  // Written straight from the live profile, with the login record swapped for its encrypted
+  // copy: no copy of the whole profile (its connection log and statistics) for each save.
+  std::string document = json_form::textWith(*profile, &AutoProfile::daciaAnmeldedaten,
+                                             login.copyWith(passwort, token));
   std::string failure;
   try {
-    co_await db->saveCollection(stored.id, str(kAutoProfile), stored);
+    co_await db->saveDocumentText(profile->id, str(kAutoProfile), std::move(document),
+                                  contentFingerprint(*profile));
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -65,6 +88,12 @@ QCoro::Task<Result> SimpleDataBaseService::saveAutoProfile(std::shared_ptr<AutoP
   qCWarning(lcStore).noquote() << QString::fromStdString(
       "Fehler beim Speichern von einer Collection: " + failure + " ");
   co_return Result::failed(failure);
+}
+
+QCoro::Task<bool> SimpleDataBaseService::holdsAutoProfile(std::shared_ptr<AutoProfile> profile) {
+  SimpleDataBase* db = co_await ensureDbCarDataInitialized();
+  if (text::trimmed(profile->id) != profile->id) co_return false;
+  co_return db->stillHolds(profile->id, str(kAutoProfile), contentFingerprint(*profile));
 }
 
 QCoro::Task<std::optional<AutoProfile>> SimpleDataBaseService::decryptSecrets(

@@ -45,6 +45,10 @@ class SimpleDataBaseService : public LokaleProfileDatenStore {
   // (with a line in its log); a store failure (lock, disk) is reported on the console, the
   // previous document stays, and the answer is failed with the failure's text.
   QCoro::Task<Result> saveAutoProfile(std::shared_ptr<AutoProfile> profile);
+  // Whether the stored profile already says everything `profile` says apart from the time of
+  // its save (`letztesSpeichern`): the document this service saved last, which no other
+  // writer has touched since. Saving such a profile again would store nothing new.
+  QCoro::Task<bool> holdsAutoProfile(std::shared_ptr<AutoProfile> profile);
   QCoro::Task<std::optional<AutoProfile>> loadAutoProfile(std::string id);
   // Every readable profile, in folder order; unreadable ones are skipped.
   QCoro::Task<std::vector<AutoProfile>> loadAllAutoProfiles();

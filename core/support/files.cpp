@@ -139,6 +139,19 @@ bool linkDurably(const std::filesystem::path& from, const std::filesystem::path&
   return true;
 }
 
+std::optional<FileIdentity> identity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  const auto nanoseconds = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  return FileIdentity{.volume = static_cast<std::uint64_t>(st.st_dev),
+                      .file = static_cast<std::uint64_t>(st.st_ino),
+                      .size = static_cast<std::uint64_t>(st.st_size),
+                      .modified = nanoseconds(st.st_mtim),
+                      .changed = nanoseconds(st.st_ctim)};
+}
+
 void removeQuietly(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);

@@ -55,6 +55,21 @@ void renameDurably(const std::filesystem::path& from, const std::filesystem::pat
 // folder; false when `to` already exists.
 bool linkDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// What tells one version of a file from another: the file's number on its volume, its size and
+// its times. A file replaced by a rename, rewritten or removed and made anew has another
+// identity.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`; nothing when it does not exist or cannot be looked at.
+std::optional<FileIdentity> identity(const std::filesystem::path& path);
+
 // Removes a file if it exists; failures are ignored.
 void removeQuietly(const std::filesystem::path& path);
 

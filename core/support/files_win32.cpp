@@ -171,6 +171,26 @@ bool linkDurably(const std::filesystem::path& from, const std::filesystem::path&
   fail("cannot link to", to, error);
 }
 
+std::optional<FileIdentity> identity(const std::filesystem::path& path) {
+  Handle file{::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)};
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.handle, &info)) {
+    return std::nullopt;
+  }
+  const auto joined = [](DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+  };
+  const auto time = [&](const FILETIME& t) {
+    return static_cast<std::int64_t>(joined(t.dwHighDateTime, t.dwLowDateTime));
+  };
+  return FileIdentity{.volume = info.dwVolumeSerialNumber,
+                      .file = joined(info.nFileIndexHigh, info.nFileIndexLow),
+                      .size = joined(info.nFileSizeHigh, info.nFileSizeLow),
+                      .modified = time(info.ftLastWriteTime),
+                      .changed = time(info.ftCreationTime)};
+}
+
 void removeQuietly(const std::filesystem::path& path) {
   ::DeleteFileW(path.c_str());
 }

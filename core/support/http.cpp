@@ -118,6 +118,10 @@ QCoro::Task<Response> send(Request request) {
   co_return response;
 }
 
+void closeIdleConnections() {
+  manager().clearConnectionCache();
+}
+
 QCoro::Task<Response> get(std::string url, Headers headers) {
   return send(Request{"GET", std::move(url), std::move(headers), {}});
 }

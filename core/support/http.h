@@ -43,6 +43,10 @@ struct Request {
 // request reaches another origin: a redirect is a TransportError.
 QCoro::Task<Response> send(Request request);
 
+// Closes the connections kept open for later requests. A server that holds a thread for each
+// idle connection (the simulated cloud) can then stop without waiting for them to time out.
+void closeIdleConnections();
+
 QCoro::Task<Response> get(std::string url, Headers headers);
 QCoro::Task<Response> post(std::string url, Headers headers, std::string body);
 

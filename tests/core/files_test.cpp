@@ -81,6 +81,23 @@ TEST_F(FilesTest, RenameReplacesAnExistingFile) {
   EXPECT_FALSE(files::exists(temporary));
 }
 
+// A file keeps its identity while it is only read; one put in its place by a rename has
+// another, even with the same bytes; a missing file has none.
+TEST_F(FilesTest, IdentityTellsAReplacedFileFromTheSameOne) {
+  const fs::path document = folder_ / "auto.json";
+  const fs::path temporary = folder_ / "auto.json.save.1";
+  EXPECT_EQ(files::identity(document), std::nullopt);
+  files::writeDurably(document, "same");
+  const auto written = files::identity(document);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->size, 4u);
+  EXPECT_EQ(files::readAll(document), "same");
+  EXPECT_EQ(files::identity(document), written);
+  files::writeDurably(temporary, "same");
+  files::renameDurably(temporary, document);
+  EXPECT_NE(files::identity(document), written);
+}
+
 TEST_F(FilesTest, LinkGivesASecondNameAndRefusesAnExistingTarget) {
   const fs::path first = folder_ / "key.new.1";
   const fs::path second = folder_ / "key.new.2";

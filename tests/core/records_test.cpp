@@ -189,6 +189,50 @@ TEST_F(RecordsTest, TextIsEscapedExactlyWhereJsonNeedsIt) {
   }
 }
 
+// A record written straight from its field list gives the bytes of its JSON value written as
+// text: texts that need escaping, real numbers, optionals set and empty, enumerations, times
+// and lists, nested at every level of a profile. With one member replaced, only that member
+// differs.
+TEST_F(RecordsTest, RecordTextWrittenDirectlyIsTheTextOfItsJson) {
+  AutoProfile p = AutoProfile::create();
+  p.id = "VF1 \"Ü\"";
+  p.daciaAnmeldedaten.daciaPasswort = "pa\\ss\x01";
+  p.config.durchschnittsVerbrauch = -5e-05;
+  p.autoInfos.location.gpsDirection = std::nullopt;
+  p.lokaleDaten.tokenTime = clock::now();
+  p.lokaleDaten.lastSelectedVin = "kaputt \xc3";
+  p.ladeKlimaKonfig.klimaProgramm = KlimaProgramm::Wiederholung;
+  p.logging.verbindungen = {"Zeile\nzwei", "Ladung beendet (Ü 80 %)", "\x7f"};
+  p.statistik.fahrtListe.assign(3, Fahrt::create());
+  p.statistik.fahrtListe[1].geladen = 1e15;
+  EXPECT_EQ(p.toJsonText(), jsonText(p.toJson()));
+  EXPECT_EQ(LokaleProfileDaten::create().toJsonText(),
+            jsonText(LokaleProfileDaten::create().toJson()));
+
+  const DaciaAnmeldedaten encrypted = p.daciaAnmeldedaten.copyWith("enc-pw", "enc-token");
+  EXPECT_EQ(json_form::textWith(p, &AutoProfile::daciaAnmeldedaten, encrypted),
+            jsonText(p.copyWith(encrypted).toJson()));
+  EXPECT_EQ(p.daciaAnmeldedaten.daciaPasswort, "pa\\ss\x01");
+}
+
+// Long texts are looked at eight bytes at a time: a byte that needs escaping (or is not
+// ASCII) is found at every place in a word and in the bytes after the last whole word, and the
+// bytes next to the plain range stay as they are.
+TEST_F(RecordsTest, EveryByteThatNeedsEscapingIsFoundAnywhereInALongText) {
+  const std::string plain = "Batterie: 55 %, Reichweite 120 km";
+  for (const char odd : {'\x00', '\x1f', '"', '\\', '\x7f', '\xc3'}) {
+    for (size_t at = 0; at < plain.size(); ++at) {
+      std::string text = plain;
+      text[at] = odd;
+      EXPECT_EQ(jsonText(Json(text)),
+                Json(text).dump(-1, ' ', false, Json::error_handler_t::replace))
+          << static_cast<int>(odd) << " at " << at;
+    }
+  }
+  const std::string edges = " !#[]~ !#[]~ !#[]~";
+  EXPECT_EQ(jsonText(Json(edges)), "\"" + edges + "\"");
+}
+
 // A date-time whose year the microsecond count cannot hold makes the record unreadable.
 TEST_F(RecordsTest, DateTimeBeyondTheMicrosecondRangeMakesTheRecordUnreadable) {
   Json j = HvacStatus::create().toJson();

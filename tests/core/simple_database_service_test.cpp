@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/support/block_on.h"
 #include "core/support/clock.h"
+#include "core/support/files.h"
 #include "tests/support/temp_data_dir.h"
 
 namespace voltaro {
@@ -188,6 +189,72 @@ TEST_F(SimpleDataBaseServiceTest, DeletingAProfileRemovesItsTwoDocumentsOnly) {
   EXPECT_FALSE(fs::exists(carFolder("A")));
   EXPECT_FALSE(blockOn(service().loadLokaleProfileDaten("A")).has_value());
   EXPECT_TRUE(blockOn(service().loadAutoProfile("B")).has_value());
+}
+
+// The stored profile holds a profile that differs from it in its save time alone. Any other
+// change, a replacement by another writer on the same folder, a removed document or another
+// storage format means a save has something to write.
+TEST_F(SimpleDataBaseServiceTest, StoredProfileHoldsWhatDiffersOnlyInItsSaveTime) {
+  auto p = profile("VF1HOLD");
+  p->logging.verbindungen.assign(3, "Batterie: 55 %");
+  EXPECT_FALSE(blockOn(service().holdsAutoProfile(p))) << "nothing stored yet";
+  blockOn(service().saveAutoProfile(p));
+  EXPECT_TRUE(blockOn(service().holdsAutoProfile(p)));
+  p->arbeitsdaten.letztesSpeichern = p->arbeitsdaten.letztesSpeichern.addMinutes(1);
+  EXPECT_TRUE(blockOn(service().holdsAutoProfile(p)));
+
+  struct Change {
+    const char* what;
+    void (*apply)(AutoProfile&);
+  };
+  const Change changes[] = {
+      {"a log line", [](AutoProfile& c) { c.logging.verbindungen[2] = "Batterie: 56 %"; }},
+      {"the password", [](AutoProfile& c) { c.daciaAnmeldedaten.daciaPasswort = "neu"; }},
+      {"a statistics row",
+       [](AutoProfile& c) { c.statistik.fahrtListe.push_back(Fahrt::create()); }},
+      {"a counter beside the save time",
+       [](AutoProfile& c) { c.arbeitsdaten.befehlLadenSart = 1; }},
+      {"the charging flag", [](AutoProfile& c) { c.ladeKlimaKonfig.charging = true; }},
+  };
+  for (const Change& c : changes) {
+    auto changed = std::make_shared<AutoProfile>(*p);
+    c.apply(*changed);
+    EXPECT_FALSE(blockOn(service().holdsAutoProfile(changed))) << c.what;
+  }
+
+  const fs::path stored = carFolder("VF1HOLD") / "autoprofile.json";
+  const fs::path replacement = carFolder("VF1HOLD") / "replacement";
+  fs::copy_file(stored, replacement);
+  fs::rename(replacement, stored);
+  EXPECT_FALSE(blockOn(service().holdsAutoProfile(p))) << "replaced by another writer";
+
+  blockOn(service().saveAutoProfile(p));
+  blockOn(service().setLocalCompressiondbCarData(true));
+  EXPECT_FALSE(blockOn(service().holdsAutoProfile(p))) << "stored in the other format";
+
+  blockOn(service().saveAutoProfile(p));
+  fs::remove(carFolder("VF1HOLD") / "autoprofile.json.gzip");
+  EXPECT_FALSE(blockOn(service().holdsAutoProfile(p))) << "removed";
+}
+
+// The evaluations' saves: one of a profile the store already holds writes nothing and leaves
+// the save time as it was; one after a change writes and stamps like any save.
+TEST_F(SimpleDataBaseServiceTest, EvaluationSaveWritesOnlyWhatChanged) {
+  AutoProfileRepository& repository = dir.core().repository();
+  auto p = profile("VF1SAME");
+  blockOn(repository.saveAutoProfile(p));
+  const fs::path stored = carFolder("VF1SAME") / "autoprofile.json";
+  const auto written = files::identity(stored);
+  const DateTime stamp = p->arbeitsdaten.letztesSpeichern;
+
+  blockOn(repository.saveAutoProfileIfChanged(p));
+  EXPECT_EQ(files::identity(stored), written);
+  EXPECT_EQ(p->arbeitsdaten.letztesSpeichern, stamp);
+
+  p->ladeKlimaKonfig.charging = true;
+  blockOn(repository.saveAutoProfileIfChanged(p));
+  EXPECT_NE(files::identity(stored), written);
+  EXPECT_TRUE(blockOn(service().loadAutoProfile("VF1SAME"))->ladeKlimaKonfig.charging);
 }
 
 TEST_F(SimpleDataBaseServiceTest, StoreFailuresAreReportedAndTheCallerGoesOn) {
