@@ -138,7 +138,12 @@ QCoro::Task<> AutoProfileRepository::saveAutoProfile(std::shared_ptr<AutoProfile
 
 QCoro::Task<> AutoProfileRepository::saveAutoProfileIfChanged(
     std::shared_ptr<AutoProfile> profile) {
-  if (!profile->config.proxyBenutzen && co_await db_.holdsAutoProfile(profile)) co_return;
+  // The awaited check stands in a statement of its own: GCC 12 leaks the frame of a coroutine
+  // that awaits inside a short-circuit condition (found by LeakSanitizer).
+  if (!profile->config.proxyBenutzen) {
+    const bool stored = co_await db_.holdsAutoProfile(profile);
+    if (stored) co_return;
+  }
   co_await saveAutoProfile(std::move(profile));
 }
 
