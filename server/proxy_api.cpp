@@ -17,21 +17,8 @@ constexpr std::array<const char*, 4> kConfigKeys = {"daciaAnmeldedaten", "ladeKl
                                                     "config", "extern"};
 constexpr const char* kInvalidToken = "Token ungültig oder abgelaufen.";
 
-std::string lowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 ApiReply noContent() {
   return {204, std::nullopt};
-}
-
-// A string member of a JSON object, or none.
-std::optional<std::string> textOf(const Json& body, const char* key) {
-  const auto it = body.find(key);
-  if (it == body.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
 }
 
 // The id a body names differs from the one in the path.
@@ -96,12 +83,9 @@ ApiReply ProxyApi::authorised(const ProxyTarget& route, const ApiRequest& reques
   }
   Json body;
   if (routeHasBody(route.route)) {
-    const std::string type = lowerAscii(request.header("Content-Type"));
-    if (type.substr(0, type.find(';')) != "application/json") {
-      return error(415, "Content-Type application/json erwartet.");
-    }
-    body = Json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return error(400, "Der Inhalt ist kein JSON-Objekt.");
+    ProxyBody read = readProxyBody(request.header("Content-Type"), request.body);
+    if (read.refusal) return error(read.refusal->status, read.refusal->error);
+    body = std::move(read.object);
   }
   return withBody(route, user, request, body);
 }
@@ -139,7 +123,7 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user,
       profiles_.removeAccount(user);
       return message("Benutzerkonto gelöscht.");
     case ProxyRoute::ApiKey: {
-      const auto key = textOf(body, "apiKey");
+      const auto key = stringMember(body, "apiKey");
       if (!key || key->empty()) return error(400, "apiKey fehlt.");
       if (key->size() < kMinApiKeyLength) {
         return error(
@@ -162,8 +146,8 @@ ApiReply ProxyApi::withBody(const ProxyTarget& route, const std::string& user,
 
 // A refused attempt checks no password and counts as no failure: the wait stays what it was.
 ApiReply ProxyApi::login(const Json& body, const std::string& clientAddress) {
-  const auto userName = textOf(body, "username");
-  const auto password = textOf(body, "password");
+  const auto userName = stringMember(body, "username");
+  const auto password = stringMember(body, "password");
   if (!userName || !password) return error(400, "username und password erwartet.");
   if (const auto wait = throttle_.refusal(*userName, clientAddress)) return tooManyAttempts(*wait);
   const auto account = store_.account(*userName);
@@ -180,8 +164,8 @@ ApiReply ProxyApi::login(const Json& body, const std::string& clientAddress) {
 // The account is made from the car's sign-in data: its user name and password become the
 // account's. Nothing else of the car's sign-in is kept here.
 ApiReply ProxyApi::registration(const Json& body) {
-  const auto userName = textOf(body, "daciaName");
-  const auto password = textOf(body, "daciaPasswort");
+  const auto userName = stringMember(body, "daciaName");
+  const auto password = stringMember(body, "daciaPasswort");
   if (!userName || userName->empty() || !password || password->empty()) {
     return error(400, "daciaName und daciaPasswort erwartet.");
   }
@@ -195,8 +179,8 @@ ApiReply ProxyApi::registration(const Json& body) {
 // guessing the password (which is the car's sign-in password too).
 ApiReply ProxyApi::changePassword(const std::string& user, const Json& body,
                                   const std::string& clientAddress) {
-  const auto oldPassword = textOf(body, "oldPassword");
-  const auto newPassword = textOf(body, "newPassword");
+  const auto oldPassword = stringMember(body, "oldPassword");
+  const auto newPassword = stringMember(body, "newPassword");
   if (!oldPassword || !newPassword) return error(400, "oldPassword und newPassword erwartet.");
   if (const auto wait = throttle_.refusal(user, clientAddress)) return tooManyAttempts(*wait);
   const auto account = store_.account(user);

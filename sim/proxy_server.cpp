@@ -60,13 +60,6 @@ Reply noContent() {
   return {204, std::nullopt};
 }
 
-// A string member of a JSON object, or none.
-std::optional<std::string> textOf(const Json& body, const char* key) {
-  const auto it = body.find(key);
-  if (it == body.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
-}
-
 }  // namespace
 
 struct ProxyServer::Impl {
@@ -138,12 +131,9 @@ Reply ProxyServer::Impl::answer(const std::optional<ProxyTarget>& target,
 
   Json body;
   if (routeHasBody(target->route)) {
-    const std::string type = lowerAscii(req.get_header_value("Content-Type"));
-    if (type.substr(0, type.find(';')) != "application/json") {
-      return error(415, "Content-Type application/json erwartet.");
-    }
-    body = Json::parse(req.body, nullptr, false);
-    if (!body.is_object()) return error(400, "Der Inhalt ist kein JSON-Objekt.");
+    ProxyBody read = readProxyBody(req.get_header_value("Content-Type"), req.body);
+    if (read.refusal) return error(read.refusal->status, read.refusal->error);
+    body = std::move(read.object);
   }
   return route(*target, body, user, t);
 }
@@ -196,7 +186,7 @@ Reply ProxyServer::Impl::route(const ProxyTarget& target, const Json& body, Acco
       return message("Benutzerkonto gelöscht.");
     }
     case ProxyRoute::ApiKey: {
-      const auto key = textOf(body, "apiKey");
+      const auto key = stringMember(body, "apiKey");
       if (!key || key->empty()) return error(400, "apiKey fehlt.");
       user->account.apiKey = *key;
       return noContent();
@@ -214,8 +204,8 @@ Reply ProxyServer::Impl::route(const ProxyTarget& target, const Json& body, Acco
 }
 
 Reply ProxyServer::Impl::login(const Json& body, DateTime t) {
-  const auto userName = textOf(body, "username");
-  const auto password = textOf(body, "password");
+  const auto userName = stringMember(body, "username");
+  const auto password = stringMember(body, "password");
   if (!userName || !password) return error(400, "username und password erwartet.");
   const AccountData* data = find(*userName);
   if (!data || !matches(*data, *password)) {
@@ -227,8 +217,8 @@ Reply ProxyServer::Impl::login(const Json& body, DateTime t) {
 }
 
 Reply ProxyServer::Impl::registration(const Json& body) {
-  const auto userName = textOf(body, "daciaName");
-  const auto password = textOf(body, "daciaPasswort");
+  const auto userName = stringMember(body, "daciaName");
+  const auto password = stringMember(body, "daciaPasswort");
   if (!userName || userName->empty() || !password || password->empty()) {
     return error(400, "daciaName und daciaPasswort erwartet.");
   }
@@ -257,8 +247,8 @@ Reply ProxyServer::Impl::patchConfig(AccountData& user, const std::string& id, c
 }
 
 Reply ProxyServer::Impl::changePassword(AccountData& user, const Json& body) {
-  const auto oldPassword = textOf(body, "oldPassword");
-  const auto newPassword = textOf(body, "newPassword");
+  const auto oldPassword = stringMember(body, "oldPassword");
+  const auto newPassword = stringMember(body, "newPassword");
   if (!oldPassword || !newPassword) return error(400, "oldPassword und newPassword erwartet.");
   if (!matches(user, *oldPassword)) return error(400, "Das alte Passwort ist falsch.");
   if (newPassword->empty()) return error(400, "Das neue Passwort darf nicht leer sein.");

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <initializer_list>
 
@@ -67,6 +68,25 @@ bool routeHasBody(ProxyRoute route) {
     default:
       return true;
   }
+}
+
+ProxyBody readProxyBody(const std::string& contentType, const std::string& body) {
+  std::string type = contentType.substr(0, contentType.find(';'));
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (type != "application/json") {
+    return {Json(), ProxyBodyRefusal{415, "Content-Type application/json erwartet."}};
+  }
+  Json object = Json::parse(body, nullptr, false);
+  if (!object.is_object())
+    return {Json(), ProxyBodyRefusal{400, "Der Inhalt ist kein JSON-Objekt."}};
+  return {std::move(object), std::nullopt};
+}
+
+std::optional<std::string> stringMember(const Json& body, const char* key) {
+  const auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
 }
 
 long long clientBuildFromHeader(const std::string& header) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records/json_form.h"
+
 namespace voltaro {
 
 // The requests of the proxy server's API, as a server tells them apart (the project's own server
@@ -42,6 +44,20 @@ std::optional<ProxyTarget> matchProxyTarget(const std::string& method, std::stri
 bool routeNeedsToken(ProxyRoute route);
 // Whether the route's request carries a JSON body.
 bool routeHasBody(ProxyRoute route);
+
+// A request's body as the servers read it: a JSON object sent as "application/json". What they
+// answer otherwise: 415 for another content type, 400 for a body that is no JSON object.
+struct ProxyBodyRefusal {
+  int status;
+  std::string error;
+};
+struct ProxyBody {
+  Json object;
+  std::optional<ProxyBodyRefusal> refusal;
+};
+ProxyBody readProxyBody(const std::string& contentType, const std::string& body);
+// A string member of a request body, or none (absent or not a string).
+std::optional<std::string> stringMember(const Json& body, const char* key);
 
 // The client's build from its "x-client-build" header: digits only, anything else counts as 0.
 long long clientBuildFromHeader(const std::string& header);
